@@ -1,0 +1,109 @@
+// Report file and output destination.
+#include "frame/report.h"
+
+#include <cstring>
+
+#include "frame/keys.h"
+#include "frame/screen.h"
+#include "frame/screens.h"
+#include "frame/startup.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/video.h"
+
+FILE* report = nullptr;
+
+const char* reportname() { return outdrive == 0 ? "b:printer.wrk" : "printer.wrk"; }
+
+void openreport_quiet() {
+    report = dev_fopen(reportname(), "a");
+    if (!report) fatal("Can't open the PRINTER.WRK file", 1);
+}
+
+void openreport() {
+    outputdisk();
+    openreport_quiet();
+}
+
+void closereport(bool ignore_failure) {
+    if (!report) return;
+    int rc = std::fclose(report);
+    report = nullptr;
+    if (rc != 0 && !ignore_failure) fatal("Can't close the PRINTER.WRK file", 1);
+}
+
+void screendump(int top, int left, int bottom, int right, FILE* file) {
+    for (int row = top; row <= bottom; ++row) {
+        char line[82];
+        int n = 0;
+        for (int col = left; col <= right && n < 80; ++col) {
+            uint8_t c = video_char(row, col);
+            if (c >= 0x20 && c < 0x7E) line[n++] = static_cast<char>(c);
+        }
+        line[n++] = '\n';
+        std::fwrite(line, 1, static_cast<size_t>(n), file);
+    }
+    std::fflush(file);
+}
+
+void printerready(int top, int left) {
+    clearlines();
+    setline(1, "");
+    setline(2, " Turn on your printer and load paper. ");
+    setline(3, "");
+    clearscreen(0);
+    window(2, 0x4F, top, left, 3);
+    statusline(0x1F, 0, 1, 1);
+}
+
+int outputname(char* buffer) {
+    for (;;) {
+        clearlines();
+        setline(2, " Enter the name of your OUTPUT file ");
+        setline(4, "        (Include drive-path)");
+        clearscreen(0x0E);
+        window(2, 0x4F, 4, 8, 5);
+        statusline(0x30, 2, 0, 3);
+        putat(0x0A, 16, 8, "Press * <cr> to exit.");
+        putat(0x0A, 18, 8, "Enter PRN to send ouput to your printer.");
+        locate(12, 8);
+        getentry(buffer, 55);
+        if (buffer[0] == '*') return -1;
+        if (dev_isprinter(buffer)) {
+            printerready(25, 80);
+            return 0;
+        }
+        FILE* f = dev_fopen(buffer, "r");
+        if (!f) return 0;
+        std::fclose(f);
+        for (;;) {
+            clearlines();
+            setline(2, "  WARNING WARNING WARNING WARNING");
+            setline(4, " You already have an existing file ");
+            setline(5, " with the name shown below.");
+            setline(7, " Do you wish to write over it?");
+            clearscreen(0);
+            window(2, 0x4F, 4, 80, 8);
+            locate(16, 23);
+            con_puts(buffer);
+            int key = statusline(0x30, 1, 1, 4);
+            if (key == '?') {
+                clearlines();
+                setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION");
+                setline(3, " There currently exists a file that has the same name as that");
+                setline(4, " which you designated to be your 'output' file. If you do not");
+                setline(5, " want the existing file to be destroyed, respond by pressing");
+                setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' ");
+                setline(7, " the currently existing named file will be overwritten.");
+                setline(9, " There will be no further warning.");
+                clearscreen(0);
+                window(2, 0x0B, 3, 8, 9);
+                statusline(0x30, 0, 1, 1);
+                continue;
+            }
+            if (key == '*') return -1;
+            if (key == 'y' || key == 'Y') return 0;
+            break;
+        }
+    }
+}

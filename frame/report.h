@@ -1,0 +1,36 @@
+// The report file PRINTER.WRK, where results are appended as plain text, and
+// the dialog that names an output file or the printer.
+#pragma once
+
+#include <cstdio>
+
+// The open report file, between openreport and closereport.
+extern FILE* report;
+
+// "b:printer.wrk" when outdrive is 0, else "printer.wrk".
+const char* reportname();
+
+// The output disk prompt, then the report file opened for appending; a
+// failure ends the program through fatal with status 1.
+void openreport();
+
+// The report file opened for appending without the output disk prompt; a
+// failure ends the program through fatal with status 1.
+void openreport_quiet();
+
+// Closes the report file; a failed close ends the program through fatal
+// with status 1 unless IGNORE_FAILURE is set.
+void closereport(bool ignore_failure = false);
+
+// Copies the screen rectangle TOP..BOTTOM, LEFT..RIGHT to FILE as text: one
+// line per row holding the characters 20h to 7Dh of its cells (others are
+// dropped), then the file is flushed.
+void screendump(int top, int left, int bottom, int right, FILE* file);
+
+// Asks for an output file name into BUFFER (56 bytes), with the overwrite
+// warning for an existing file. Returns 0 with a destination ("PRN" or
+// "prn" is the printer), -1 when the user left.
+int outputname(char* buffer);
+
+// "Turn on your printer and load paper." and a wait.
+void printerready(int top, int left);

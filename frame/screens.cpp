@@ -1,0 +1,199 @@
+// The shared screens. Texts keep their leading and trailing blanks: they set
+// the width and centring of the windows.
+#include "frame/screens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frame/keys.h"
+#include "frame/screen.h"
+#include "frame/startup.h"
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+
+namespace {
+
+void wait_space(int attr) { statusline(attr, 0, 1, 1); }
+
+}  // namespace
+
+void helpwindow(const char* const* lines, int n, int top, int left, int status_attr) {
+    clearlines();
+    for (int i = 0; i < n; ++i) setline(i + 1, lines[i]);
+    window(2, 0x0B, top, left, n);
+    wait_space(status_attr);
+}
+
+void menuassist() {
+    clearlines();
+    setline(1, "   M E N U    A S S I S T A N C E");
+    setline(2, "");
+    setline(3, " Press the space bar.  Then press   ");
+    setline(4, " one of the capital letters beside");
+    setline(5, " the option you wish to use.");
+    window(2, 0x0B, 3, 5, 5);
+    statusline(0x4F, 0, 1, 1);
+}
+
+void noticebox(const char* year, int top, int left) {
+    clearlines();
+    // The 16th to 19th characters of the first line are the gap for the year.
+    setline(1, " Copyright (C)      The TARN Statistical Press  ");
+    setline(2, "");
+    setline(3, " The TARN Statistical Press");
+    setline(4, " Post Office Box 4040");
+    setline(5, " Highmoor Tarn, Northfell  NF4 0TS");
+    window(2, 0x74, top, left, 5);
+    putat(0x74, top + 1, left + 16, year);
+}
+
+void credits() {
+    clearscreen(0);
+    noticebox("1990", 4, 8);
+    statusline(0x30, 0, 1, 1);
+    clearlines();
+    setline(1, "          THE TARN SYSTEM  4.0  --  CREDITS");
+    setline(2, "");
+    setline(3, " Written by the TARN development group:");
+    setline(4, " 12 Scree Lane,");
+    setline(5, " Highmoor Tarn, Northfell  NF4 0TS");
+    setline(6, " Version 4.0, December 1990");
+    clearscreen(0);
+    window(2, 0x0F, 7, 12, 6);
+    statusline(0x30, 0, 1, 1);
+}
+
+void onemoment(const char* message) {
+    clearscreen(0);
+    putat(0x0A, 10, 29, "One Moment Please ...");
+    putat(0x0E, 12, (80 - static_cast<int>(std::strlen(message))) / 2, message);
+    statusline(0x4F, 0, 0, 2);
+}
+
+void pleasewait(int top, int left) {
+    if (left > 62) left = 31;
+    if (top > 20) top = 10;
+    clearlines();
+    setline(1, "");
+    setline(2, "                ");
+    setline(3, "");
+    window(2, 0xCF, top, left, 3);
+    putat(0x4F, top + 2, left + 3, "PLEASE  WAIT");
+    statusline(0x1F, 0, 0, 2);
+}
+
+void fatal(const char* message, int status) {
+    CLSB(4);
+    con_putch(7);
+    putat(0x4F, 10, 8, "A FATAL ERROR HAS OCCURRED!");
+    putat(0x4F, 12, 8, message);
+    statusline(0x30, 0, 1, 1);
+    setborder(0);
+    clearscreen(7);
+    backend_exit(status);
+}
+
+int insertdata(int top, int left) {
+    for (;;) {
+        clearlines();
+        setline(2, " Insert your data storage diskette ");
+        setline(3, " into the drive of your choice.");
+        clearscreen(0);
+        window(2, 0x4F, top, left, 4);
+        int key = statusline(0x30, 1, 1, 1);
+        if (key == '?') {
+            clearlines();
+            setline(1, "             INSERT DATA DISKETTE");
+            setline(3, " The diskette containing your input data, or");
+            setline(4, " the diskette on which you wish to store your");
+            setline(5, " your output data, should be inserted into the ");
+            setline(6, " disk  drive  that  you  wish to use.");
+            setline(8, " Insert your data diskette at this time if it");
+            setline(9, " is not currently in place.");
+            window(2, 0x2F, 3, 5, 9);
+            statusline(0x30, 0, 1, 1);
+            continue;
+        }
+        return key == '*' ? -1 : 0;
+    }
+}
+
+void outputdisk() {
+    if (outdrive != 0) return;
+    clearlines();
+    setline(1, "");
+    setline(2, " Insert your TARN OUTPUT DISK in Drive B ");
+    setline(3, "");
+    clearscreen(0);
+    window(2, 0x4F, 25, 80, 3);
+    statusline(0x4F, 0, 1, 1);
+}
+
+int inputname(char* buffer) {
+    for (;;) {
+        clearlines();
+        setline(2, " Enter the name of your INPUT file ");
+        setline(4, "       (Include  drive-path)");
+        clearscreen(0x0E);
+        window(2, 0x4F, 4, 8, 5);
+        statusline(0x30, 0, 0, 3);
+        putat(0x0E, 16, 8, "Press * <cr> to exit.");
+        locate(13, 8);
+        getentry(buffer, 55);
+        if (buffer[0] == '*') return -1;
+        if (insertdata(25, 80) == -1) return -1;
+        if (FILE* f = dev_fopen(buffer, "r")) {
+            std::fclose(f);
+            return 0;
+        }
+        clearlines();
+        setline(1, " Your INPUT file could ");
+        setline(2, " not be found on the");
+        setline(3, " indicated device!");
+        clearscreen(0);
+        window(2, 0x0E, 25, 80, 3);
+        statusline(0x30, 0, 1, 1);
+    }
+}
+
+void nofilehelp() {
+    static const char* const lines[] = {
+        "            NON-EXISTENT FILE",
+        "",
+        " You have attempted to access a file that",
+        " cannot be found on the device that you",
+        " indicated.",
+        "",
+        " Make sure that your data medium (diskette",
+        " or hard disk) has been properly referenced ",
+        " and you have used the correct file name.",
+    };
+    helpwindow(lines, 9, 3, 5);
+}
+
+void accessedhelp() {
+    static const char* const lines[] = {
+        "                ACCESSED FILE",
+        "",
+        " You have accessed and read the file that was ",
+        " presented  to  you.  If that is the file you",
+        " wish to use,  press  the letter  y or Y.  If",
+        " the file that was  accessed and  read is not",
+        " the one you wish to  use,  press  n or N and",
+        " then enter the file that you wish to use.",
+    };
+    helpwindow(lines, 8, 3, 5);
+}
+
+void pastend(int top, int left) {
+    setline(1, "");
+    setline(2, " You have attempted to read beyond ");
+    setline(3, " the end of your data file.");
+    setline(4, "");
+    clearscreen(0);
+    window(2, 0x4F, top, left, 5);
+    con_putch(7);
+    con_putch(7);
+    statusline(0x1F, 0, 1, 1);
+}

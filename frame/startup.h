@@ -1,0 +1,24 @@
+// Start-up shared by every program: the system file tarn.sys, the display
+// mode from the command line, and the backend that stands in for the PC.
+#pragma once
+
+#include <cstdint>
+
+// Display mode: 0 monochrome adapter, 1 colour, 2 colour adapter with a
+// monochrome display.
+extern int16_t dispmode;
+
+// Output drive flag: 0 reports go to drive B, any other digit the current
+// directory.
+extern int16_t outdrive;
+
+// Reads tarn.sys from the current directory into dispmode and outdrive.
+// Returns 0, or -1 with the reason in MSG (at least 160 bytes) when the file
+// cannot be opened or its display mode lies outside 0 to 2.
+int readsys(char* msg);
+
+// The start-up of every program: readsys, then the display mode from the
+// first argument (kept from tarn.sys when missing or outside 0 to 2), then
+// the backend. Any failure ends the program before a window is drawn, with a
+// one-line message on standard error and exit status 2.
+void startup(int argc, char** argv);

@@ -1,0 +1,4 @@
+// The RPN screen calculator (option A).
+#include "modules/toolbox/toolbox.h"
+
+void calculator() {}

@@ -1,0 +1,19 @@
+// Internal interface between the backend dispatcher and its two backends.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Terminal backend (terminal.cpp), the only code that touches curses.
+int term_start(std::string* err);
+void term_stop();
+int term_key();
+void term_render();
+void term_bell();
+
+// Key script parser (script.cpp): appends the keys of TEXT to *KEYS.
+// Returns 0, or -1 with the reason in *err.
+int script_parse(const std::string& text, std::vector<int>* keys, std::string* err);
+
+// Key script item for KEY, as TARN_RECORD writes it.
+std::string script_item(int key);

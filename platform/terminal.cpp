@@ -1,0 +1,208 @@
+// The terminal backend: renders video memory through ncursesw and decodes
+// terminal keys into PC key codes. This is the only file that includes the
+// curses header. Colours are the PC's own: every attribute gets a colour
+// pair of its exact foreground and background, never the terminal defaults.
+#include "platform/backend_impl.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/video.h"
+
+namespace {
+
+bool running = false;
+bool colours16 = false;
+bool have_colour = false;
+
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) in
+// curses colour numbers.
+constexpr short pc_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+bool too_small() { return COLS < video_cols || LINES < video_rows; }
+
+void setup_colours() {
+    have_colour = has_colors();
+    if (!have_colour) return;
+    start_color();
+    colours16 = COLORS >= 16;
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg) {
+            short f = pc_to_curses[fg & 7];
+            if (colours16 && fg >= 8) f = static_cast<short>(f + 8);
+            init_pair(static_cast<short>(1 + fg + bg * 16), f, pc_to_curses[bg]);
+        }
+}
+
+attr_t cell_attrs(uint8_t a, short* pair) {
+    int fg = a & 15;
+    int bg = (a >> 4) & 7;
+    attr_t at = A_NORMAL;
+    if (a & 0x80) at |= A_BLINK;
+    if (have_colour) {
+        *pair = static_cast<short>(1 + fg + bg * 16);
+        if (!colours16 && fg >= 8) at |= A_BOLD;
+    } else {
+        *pair = 0;
+        if (bg != 0) at |= A_REVERSE;
+        if (fg >= 8) at |= A_BOLD;
+    }
+    return at;
+}
+
+void show_too_small() {
+    erase();
+    attrset(A_NORMAL);
+    mvaddstr(0, 0, "TARN needs a terminal of at least 80 columns by 25 rows.");
+    mvaddstr(1, 0, "Please enlarge this window.");
+    refresh();
+}
+
+void define_keys() {
+    struct seq {
+        const char* s;
+        int key;
+    };
+    static const seq seqs[] = {
+        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},
+        {"\033[8~", KEY_END},  {"\033[H", KEY_HOME},   {"\033[F", KEY_END},
+        {"\033OH", KEY_HOME},  {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
+        {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},  {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
+        {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},   {"\033OP", KEY_F(1)},
+        {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+        {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+        {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
+        {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
+        {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)},
+        {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
+    };
+    for (const auto& s : seqs)
+        if (key_defined(s.s) <= 0) define_key(s.s, s.key);
+}
+
+// PC key code for a curses function key, or -1 for one the PC lacks.
+int map_function_key(int k) {
+    if (k >= KEY_F(1) && k <= KEY_F(10)) return key_ext + scan_f1 + (k - KEY_F(1));
+    switch (k) {
+        case KEY_UP: return key_ext + scan_up;
+        case KEY_DOWN: return key_ext + scan_down;
+        case KEY_LEFT: return key_ext + scan_left;
+        case KEY_RIGHT: return key_ext + scan_right;
+        case KEY_HOME: case KEY_A1: case KEY_FIND: return key_ext + scan_home;
+        case KEY_END: case KEY_C1: case KEY_SELECT: return key_ext + scan_end;
+        case KEY_PPAGE: case KEY_A3: return key_ext + scan_pgup;
+        case KEY_NPAGE: case KEY_C3: return key_ext + scan_pgdn;
+        case KEY_IC: return key_ext + scan_ins;
+        case KEY_DC: return key_ext + scan_del;
+        case KEY_BACKSPACE: return 8;
+        case KEY_ENTER: return 13;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+int term_start(std::string* err) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        *err = "no terminal: standard input and output must be a terminal "
+               "(set TARN_KEYS to run from a key script)";
+        return -1;
+    }
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");  // numbers are read and written with a point
+    if (!std::getenv("ESCDELAY")) set_escdelay(25);
+    if (!initscr()) {
+        *err = "the terminal could not be set up (check TERM)";
+        return -1;
+    }
+    if (too_small()) {
+        int cols = COLS, lines = LINES;
+        endwin();
+        *err = "the terminal is " + std::to_string(cols) + "x" + std::to_string(lines) +
+               "; TARN needs at least 80 columns by 25 rows";
+        return -1;
+    }
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    define_keys();
+    setup_colours();
+    running = true;
+    return 0;
+}
+
+void term_stop() {
+    if (!running) return;
+    running = false;
+    attrset(A_NORMAL);
+    erase();
+    refresh();
+    endwin();
+    std::fflush(stdout);
+}
+
+void term_render() {
+    if (!running) return;
+    if (too_small()) {
+        show_too_small();
+        return;
+    }
+    const uint8_t* v = video_memory();
+    for (int r = 0; r < video_rows; ++r) {
+        for (int c = 0; c < video_cols; ++c) {
+            uint8_t ch = v[r * 160 + c * 2];
+            short pair = 0;
+            attr_t at = cell_attrs(v[r * 160 + c * 2 + 1], &pair);
+            wchar_t w[2] = {static_cast<wchar_t>(cp437_glyph(ch)), 0};
+            cchar_t cc;
+            setcchar(&cc, w, at, pair, nullptr);
+            mvadd_wch(r, c, &cc);
+        }
+    }
+    int cr, cc;
+    bios_getcursor(&cr, &cc);
+    move(cr, cc);
+    refresh();
+}
+
+int term_key() {
+    for (;;) {
+        wint_t wch = 0;
+        int rc = get_wch(&wch);
+        if (rc == ERR) continue;
+        if (rc == KEY_CODE_YES) {
+            if (wch == KEY_RESIZE) {
+                clearok(stdscr, TRUE);
+                term_render();
+                continue;
+            }
+            int k = map_function_key(static_cast<int>(wch));
+            if (k >= 0) return k;
+            continue;
+        }
+        if (too_small()) continue;
+        if (wch == '\r' || wch == '\n') return 13;
+        if (wch == 127 || wch == 8) return 8;
+        if (wch < 0x80) return static_cast<int>(wch);
+        int b = cp437_byte(static_cast<char32_t>(wch));
+        if (b > 0) return b;
+    }
+}
+
+void term_bell() {
+    if (running) beep();
+}

@@ -1,0 +1,147 @@
+// Test helpers over the real platform layer.
+#include "tests/support/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "frame/keys.h"
+#include "platform/backend.h"
+#include "platform/cp437.h"
+#include "platform/video.h"
+
+namespace fs = std::filesystem;
+
+tempdir::tempdir() {
+    std::string tmpl = (fs::temp_directory_path() / "tarn-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) std::abort();
+    path_ = buf.data();
+}
+
+tempdir::~tempdir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void tempdir::write(const std::string& name, const std::string& content) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out << content;
+}
+
+std::string tempdir::read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool tempdir::exists(const std::string& name) const { return fs::exists(file(name)); }
+
+void script(const std::string& keys) {
+    std::string err;
+    keyslot = 0;
+    ASSERT_EQ(backend_start_script(keys, &err), 0) << err;
+}
+
+std::string screen_row(int r, int c1, int c2) {
+    std::string out;
+    for (int c = c1; c <= c2; ++c) utf8_append(&out, cp437_glyph(video_char(r, c)));
+    return out;
+}
+
+std::string screen_row(int r) { return screen_row(r, 1, 80); }
+
+uint8_t screen_attr(int r, int c) { return video_attr(r, c); }
+
+std::string logged_screen::text() const {
+    std::string out;
+    for (const auto& r : rows) out += r + "\n";
+    return out;
+}
+
+const logged_screen* run_result::find(const std::string& needle) const {
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it)
+        if (it->text().find(needle) != std::string::npos) return &*it;
+    return nullptr;
+}
+
+namespace {
+
+std::vector<logged_screen> parse_log(const std::string& text) {
+    std::vector<logged_screen> out;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("=== screen", 0) != 0) continue;
+        logged_screen s;
+        s.title = line;
+        for (auto& r : s.rows)
+            if (!std::getline(in, r)) break;
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+run_result run_program(const std::string& prog, const tempdir& dir, const std::string& keys,
+                       const std::vector<std::string>& env, const std::vector<std::string>& args) {
+    dir.write("keys.txt", keys);
+    std::remove(dir.file("screen.log").c_str());
+    std::string errfile = dir.file("stderr.txt");
+    std::string exe = std::string(TARN_BUILD_DIR) + "/" + prog;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        setenv("TARN_KEYS", dir.file("keys.txt").c_str(), 1);
+        setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
+        unsetenv("TARN_SCREENLOG_ATTRS");
+        unsetenv("TARN_PRINTER");
+        for (const auto& e : env) {
+            auto eq = e.find('=');
+            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        FILE* err = std::freopen(errfile.c_str(), "w", stderr);
+        (void)err;
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(exe.c_str()));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    run_result res;
+    int status = 0;
+    for (int waited = 0;; waited += 10) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (waited >= 60000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << prog << " did not end within 60 seconds";
+            break;
+        }
+        usleep(10000);
+    }
+    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    res.err = dir.read("stderr.txt");
+    res.screens = parse_log(dir.read("screen.log"));
+    return res;
+}
+
+std::string fixture(const std::string& name) {
+    return std::string(TARN_SOURCE_DIR) + "/tests/fixtures/" + name;
+}
+
+std::string nist_file(const std::string& name) {
+    return std::string(TARN_SOURCE_DIR) + "/../shared/nist/" + name;
+}

@@ -1,0 +1,65 @@
+// Test helpers: temporary directories, in-process key scripts over video
+// memory, and runs of the built programs with a key script and a screen log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class tempdir {
+public:
+    tempdir();
+    ~tempdir();
+    tempdir(const tempdir&) = delete;
+    tempdir& operator=(const tempdir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& content) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// Starts the script backend in this process on the key script KEYS, with
+// video memory cleared (fails the test on a bad script).
+void script(const std::string& keys);
+
+// Row R (1-based) of video memory as UTF-8 text, 80 characters; or the
+// columns C1 to C2 of it.
+std::string screen_row(int r);
+std::string screen_row(int r, int c1, int c2);
+
+// The attribute of a cell.
+uint8_t screen_attr(int r, int c);
+
+// One screen of a screen log: its title line and 25 rows of UTF-8 text.
+struct logged_screen {
+    std::string title;
+    std::array<std::string, 25> rows;
+    std::string text() const;  // the 25 rows joined with newlines
+};
+
+struct run_result {
+    int status = -1;                    // exit status, or 128 + signal
+    std::string err;                    // what the program wrote to stderr
+    std::vector<logged_screen> screens;  // the screen log, END screen last
+    // The last screen whose text holds NEEDLE, or nullptr.
+    const logged_screen* find(const std::string& needle) const;
+};
+
+// Runs build/PROG in DIR with TARN_KEYS set to KEYS (written to DIR/keys.txt)
+// and TARN_SCREENLOG to DIR/screen.log, plus the NAME=VALUE settings in ENV
+// and the arguments ARGS. Gives up (killing it) after 60 seconds.
+run_result run_program(const std::string& prog, const tempdir& dir, const std::string& keys,
+                       const std::vector<std::string>& env = {},
+                       const std::vector<std::string>& args = {});
+
+// Path of a file under tests/fixtures, and of a file in the shared NIST set.
+std::string fixture(const std::string& name);
+std::string nist_file(const std::string& name);
