@@ -1,0 +1,39 @@
+// The key script language and its recording form.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/backend_impl.h"
+
+namespace {
+
+TEST(script_parse, reads_texts_names_comments_and_bare_items) {
+    std::vector<int> keys;
+    std::string err;
+    ASSERT_EQ(script_parse("ab <Enter> # a comment \"x\"\n\"c d\\\"\" <f10> <Up> <Ctrl-C> é", &keys, &err), 0)
+        << err;
+    std::vector<int> want = {'a', 'b', 13, 'c', ' ', 'd', '"', 256 + 68, 256 + 72, 3, 0x82};
+    EXPECT_EQ(keys, want);
+    keys.clear();
+    EXPECT_EQ(script_parse("<Nope>", &keys, &err), -1);
+    EXPECT_NE(err.find("<Nope>"), std::string::npos);
+    EXPECT_EQ(script_parse("\"open", &keys, &err), -1);
+}
+
+TEST(script_item, records_every_key_so_that_it_parses_back) {
+    std::vector<int> all;
+    for (int k = 1; k < 256; ++k) all.push_back(k);
+    for (int s : {59, 60, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83}) all.push_back(256 + s);
+    std::string text;
+    for (int k : all) text += script_item(k) + "\n";
+    std::vector<int> back;
+    std::string err;
+    ASSERT_EQ(script_parse(text, &back, &err), 0) << err;
+    const std::vector<int>& want = all;
+    ASSERT_EQ(back.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(back[i], want[i]) << "key " << all[i];
+}
+
+}  // namespace
