@@ -1,0 +1,124 @@
+// The programs in a real pseudo-terminal: the screen drawn with Unicode box
+// characters, keys decoded from terminal sequences, the terminal restored on
+// exit, a too-small terminal refused, and a recorded session replayed
+// headless to the same screens.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+struct pty_run {
+    int status = -1;
+    std::string output;
+};
+
+// Runs build/PROG in DIR on a pseudo-terminal of COLS x ROWS; once OUTPUT
+// shows READY, types KEYS (raw bytes) and collects the output until the
+// program ends (at most 20 seconds).
+pty_run run_in_pty(const std::string& prog, const tempdir& dir, int cols, int rows,
+                   const std::string& ready, const std::string& keys,
+                   const std::vector<std::string>& env) {
+    pty_run res;
+    struct winsize ws = {};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    int master = -1;
+    std::string exe = std::string(TARN_BUILD_DIR) + "/" + prog;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("TARN_KEYS");
+        for (const auto& e : env) {
+            auto eq = e.find('=');
+            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    EXPECT_GT(pid, 0);
+    bool sent = false;
+    auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        struct pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char buf[4096];
+            ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0) break;  // the program has ended and closed the terminal
+            res.output.append(buf, static_cast<size_t>(n));
+        }
+        if (!sent && res.output.find(ready) != std::string::npos) {
+            EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+            sent = true;
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+            ADD_FAILURE() << prog << " did not end in the terminal";
+            kill(pid, SIGKILL);
+            break;
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return res;
+}
+
+TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    // F1 (as xterm sends it), three spaces through the help panels, F10.
+    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "\033OP   \033[21~",
+                           {"TARN_RECORD=" + dir.file("rec.txt"),
+                            "TARN_SCREENLOG=" + dir.file("term.log")});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("╔"), std::string::npos);
+    EXPECT_NE(r.output.find("UNIVARIATE"), std::string::npos);
+    // The alternate screen is left again at the end.
+    auto enter = r.output.rfind("\033[?1049h");
+    auto leave = r.output.rfind("\033[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_TRUE(enter == std::string::npos || leave > enter);
+
+    // The recorded keys replayed headless give the same screens.
+    std::string recorded = dir.read("rec.txt");
+    EXPECT_EQ(recorded, "<F1>\n<Space>\n<Space>\n<Space>\n<F10>\n");
+    run_result replay = run_program("onevar", dir, recorded);
+    EXPECT_EQ(replay.status, 0);
+    EXPECT_EQ(dir.read("screen.log"), dir.read("term.log"));
+    EXPECT_GE(replay.screens.size(), 6u);
+}
+
+TEST(terminal, smaller_than_80_by_25_is_refused_with_a_message) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    pty_run r = run_in_pty("toolbox", dir, 70, 20, "", "", {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("70x20"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("80 columns by 25 rows"), std::string::npos) << r.output;
+    EXPECT_FALSE(dir.exists("printer.wrk"));
+}
+
+TEST(terminal, without_a_terminal_or_key_script_the_program_says_so) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    std::string cmd = "cd '" + dir.path() + "' && env -u TARN_KEYS '" + TARN_BUILD_DIR +
+                      "/rtable' </dev/null >out.txt 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(dir.read("out.txt").find("no terminal"), std::string::npos);
+}
+
+}  // namespace
