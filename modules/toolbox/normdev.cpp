@@ -1,10 +1,154 @@
-// Random normal variables written as a raw data file (option D).
+// Random normal variables written as a raw data file (option D): a new file
+// with its header records, or cases added to the end of an existing one.
 #include "modules/toolbox/toolbox.h"
+
+#include <cstdio>
+#include <string>
+
+#include "frame/keys.h"
+#include "frame/report.h"
+#include "frame/screen.h"
+#include "frame/screens.h"
+#include "modules/toolbox/normdev_data.h"
+#include "modules/toolbox/randask.h"
+#include "platform/console.h"
+#include "platform/devices.h"
 
 namespace {
 
-void new_sample() {}
-void add_cases() {}
+constexpr int entry_max = 50;
+constexpr int header_max = 80;
+constexpr size_t chunk = 1 << 16;  // text gathered before each write
+
+// A question answered in a text field at row 10, column 8.
+void askentry(const char* text, int attr, char* buf) {
+    const char* lines[] = {"", text, ""};
+    question(lines, 3, attr, 8);
+    getentry(buf, entry_max);
+}
+
+// A count read as atoi reads it, asked again (the field blanked) until it
+// lies from 1 to MAX.
+int askcount(const char* text, int attr, int max) {
+    const char* lines[] = {"", text, ""};
+    question(lines, 3, attr, 8);
+    for (;;) {
+        char buf[entry_max + 1];
+        getentry(buf, entry_max);
+        int n = atoi16(buf);
+        if (n >= 1 && n <= max) return n;
+        fillcells(0x0E, 10, 8, entry_max + 1, ' ');
+        locate(10, 8);
+    }
+}
+
+void caution() {
+    clearlines();
+    setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION              ");
+    setline(3, " There currently exists a file that has the same name as that");
+    setline(4, " which you designated to be your 'output' file. If you do not");
+    setline(5, " want the existing file to be destroyed, respond by pressing");
+    setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y'");
+    setline(7, " the currently existing named file will be overwritten.");
+    setline(9, " There will be no further warning.");
+    clearscreen(0);
+    window(2, 0x0B, 3, 8, 9);
+    statusline(0x30, 0, 1, 1);
+}
+
+// The output file name, with the overwrite warning for a new sample (added
+// cases never ask). Returns 0 with a name, -1 when the run ends.
+int normname(char* name, bool append) {
+    for (;;) {
+        clearlines();
+        setline(2, " Enter the name of your OUTPUT file ");
+        setline(4, "        (Include drive-path)");
+        clearscreen(0x0E);
+        window(2, 0x4F, 4, 21, 5);
+        statusline(0x30, 2, 0, 3);
+        putat(0x0E, 18, 23, "Enter PRN to send ouput to your printer.");
+        locate(12, 21);
+        if (getentry(name, 55) < 0) return -1;
+        if (dev_isprinter(name)) {
+            printerready(25, 80);
+            return 0;
+        }
+        FILE* f = dev_fopen(name, "r");
+        if (!f) return 0;
+        std::fclose(f);
+        if (append) return 0;
+        for (;;) {
+            clearlines();
+            setline(2, "  WARNING WARNING WARNING WARNING  ");
+            setline(4, " You already have an existing file");
+            setline(5, " with the name shown below.");
+            setline(7, " Do you wish to write over it?");
+            clearscreen(0);
+            window(2, 0x4F, 4, 80, 8);
+            locate(16, 23);
+            con_puts(name);
+            int key = statusline(0x30, 1, 1, 4);
+            if (key == 'y' || key == 'Y') return 0;
+            if (key == '*') return -1;
+            if (key != '?') break;
+            caution();
+        }
+    }
+}
+
+// One run of either option: the six questions, the file name, the seed,
+// then the file written in one pass.
+void run(bool append) {
+    int cases = askcount(" How many cases do you want? ", 0x1F, 32767);
+    int vars = askcount(" How many variables do you want? ", 0x4F, normdev_max_vars);
+    char buf[entry_max + 1];
+    askentry(" Enter the population mean ", 0x1F, buf);
+    double mean = numval(buf);
+    askentry(" Enter the population standard deviation ", 0x4F, buf);
+    double sd = numval(buf);
+    char header[header_max + 1];
+    {
+        const char* lines[] = {"", " Enter a header for your output file ", ""};
+        question(lines, 3, 0x4F, 6);
+        locate(10, 1);
+        getentry(header, header_max);
+    }
+    askentry(" Enter a missing values code. ", 0x4F, buf);
+    double missing = numval(buf);
+    char name[56];
+    if (normname(name, append) != 0) return;
+    askseed();
+    outfile out;
+    if (openoutput(&out, name, append) != 0) return;
+    clearscreen(0);
+    pleasewait(8, 80);
+    putat(0x0E, 15, 29, "I am writing your file");
+    std::string text;
+    if (!append) text = normdev_head(header, cases, vars, missing);
+    bool ok = true;
+    for (int i = 0; i < cases && ok; ++i) {
+        normdev_case(&text, vars, mean, sd);
+        if (text.size() >= chunk) {
+            ok = out_write(&out, text) == 0;
+            text.clear();
+        }
+    }
+    if (ok) ok = out_write(&out, text) == 0;
+    if (out_close(&out, ok) != 0) {
+        outfailed(name, append);
+        return;
+    }
+    clearlines();
+    setline(1, "");
+    setline(2, " Your output file is written ");
+    setline(3, "");
+    clearscreen(0);
+    window(2, 0x1F, 25, 80, 3);
+    statusline(0x30, 0, 1, 1);
+}
+
+void new_sample() { run(false); }
+void add_cases() { run(true); }
 
 }  // namespace
 

@@ -1,0 +1,91 @@
+// Questions and output screens of the random utilities.
+#include "modules/toolbox/randask.h"
+
+#include <cstring>
+
+#include "frame/keys.h"
+#include "frame/screen.h"
+#include "modules/toolbox/randint_sample.h"
+#include "platform/devices.h"
+#include "platform/rand48.h"
+
+namespace {
+
+constexpr int answer_row = 10;
+constexpr int answer_col = 8;
+constexpr int field_width = 20;  // the number field's 19 characters and the cursor
+
+// The printer prompt once more, now with F10 offered as the way out, since
+// the printer did not open. Returns -1 for F10.
+int printeragain() {
+    clearlines();
+    setline(1, "");
+    setline(2, " Turn on your printer and load paper. ");
+    setline(3, "");
+    clearscreen(0);
+    window(2, 0x4F, 25, 80, 3);
+    return statusline(0x1F, 2, 1, 1) == '*' ? -1 : 0;
+}
+
+}  // namespace
+
+void question(const char* const* lines, int n, int attr, int prompt) {
+    clearlines();
+    for (int i = 0; i < n; ++i) setline(i + 1, lines[i]);
+    clearscreen(0x0E);
+    window(2, attr, 4, 8, n);
+    statusline(0x30, 0, 0, prompt);
+    locate(answer_row, answer_col);
+}
+
+double askdigits() {
+    for (;;) {
+        // What was typed before is blanked, so that the new answer is not
+        // read together with the digits of the old one.
+        fillcells(0x0E, answer_row, answer_col, field_width, ' ');
+        locate(answer_row, answer_col);
+        double v = 0;
+        if (getdigits(&v) == 0) return v;
+    }
+}
+
+void askseed() {
+    static const char* const lines[] = {" Please enter a value to seed ",
+                                        " the random number generator."};
+    question(lines, 2, 0x4F, 8);
+    rng_seed(seedvalue(askdigits()));
+}
+
+int openoutput(outfile* out, const char* name, bool append) {
+    while (out_open(out, name, append) != 0) {
+        if (!dev_isprinter(name)) {
+            outfailed(name, append);
+            return -1;
+        }
+        if (printeragain() != 0) return -1;
+    }
+    return 0;
+}
+
+void outfailed(const char* name, bool append) {
+    clearlines();
+    setline(1, "");
+    if (dev_isprinter(name)) {
+        setline(2, " The printer did not take all of the ");
+        setline(3, " output; the printout is incomplete. ");
+    } else if (append) {
+        setline(2, " The cases could not be added to the ");
+        setline(3, " file below; it is left as it was. ");
+    } else {
+        setline(2, " Your output file could not be written; ");
+        setline(3, " nothing was saved under the name below. ");
+    }
+    setline(4, "");
+    clearscreen(0);
+    window(2, 0x4F, 25, 80, 4);
+    if (!dev_isprinter(name)) {
+        int len = static_cast<int>(std::strlen(name));
+        putat(0x0E, 16, len < 80 ? (80 - len) / 2 + 1 : 1, name);
+    }
+    statusline(0x30, 0, 1, 1);
+}
