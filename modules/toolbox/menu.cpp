@@ -45,6 +45,7 @@ void description() {
 }  // namespace
 
 void zoomopen(int attr, int top, int left, int height, int width, int fill, double delay) {
+    if (height < 1 || width < 1) return;  // no box to grow, and no step to divide by
     int s = height <= width ? width / height : height / width;
     if (s < 1) return;
     int h = 2, w = 2 * s;
