@@ -1,4 +1,163 @@
-// Conversion of whole numbers between bases 2 to 36 (option E).
+// Conversion of whole numbers between bases 2 to 36 (option E): the bases,
+// then any number of values converted with them, until the user asks for
+// new bases or leaves. The arithmetic is in bases_convert.
 #include "modules/toolbox/toolbox.h"
 
-void base_conversions() {}
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "frame/keys.h"
+#include "frame/screen.h"
+#include "frame/screens.h"
+#include "modules/toolbox/bases_convert.h"
+
+namespace {
+
+void drawscreen() {
+    clearlines();
+    setline(2, " NUMERIC BASE CONVERSIONS  ");
+    setline(4, " Convert numeric values");
+    setline(5, " from base, b1 =");
+    setline(6, " to base,   b2 =");
+    clearscreen(0x0A);
+    window(2, 0x1F, 5, 80, 7);
+    statusline(0x30, 2, 0, 1);
+}
+
+void putbase(int row, const char* format, double b) {
+    char text[40];
+    std::snprintf(text, sizeof text, format, b);
+    putat(0x1F, row, 27, text);
+}
+
+void basehelp() {
+    static const char* const first[] = {
+        " This procedure allows you to convert ", " any number from one base to another.",
+        " For example, if you wish to convert",   " the number 1025 from octal (base 8)",
+        " to hexidecimal (base 16), you need",    " only enter b1 = 8, b2 = 16 and then",
+        " enter the value to be converted,",      " e.g., 1025."};
+    static const char* const second[] = {" You may enter any base from 2 to 36.",
+                                         " Digit symbols for the values to be",
+                                         " converted can range from 0 through Z. "};
+    helpwindow(first, 8, 3, 3, 0x30);
+    helpwindow(second, 3, 10, 5, 0x30);
+}
+
+void improper() {
+    clearlines();
+    setline(1, "");
+    setline(2, " You have entered an improper ");
+    setline(3, " base value.  The base value");
+    setline(4, " can range from 2 to 36.");
+    setline(5, "");
+    window(2, 0x4F, 25, 80, 5);
+    statusline(0x30, 0, 1, 1);
+}
+
+void nosuch(const char* text, double b1) {
+    clearlines();
+    setline(2, " There is no such number as ");
+    clearscreen(0);
+    window(2, 0x4F, 8, 25, 5);
+    char line[40];
+    std::snprintf(line, sizeof line, " %15s", text);
+    putat(0x4F, 11, 26, line);
+    std::snprintf(line, sizeof line, " in base, b1 = %2.0f", b1);
+    putat(0x4F, 12, 26, line);
+    statusline(0x30, 0, 1, 1);
+}
+
+// The result window. A result of more than 15 digits (a large value in base
+// 2 has up to 42) widens its field and the window instead of being cut.
+void showresult(const char* text, double b1, const std::string& result, double b2) {
+    int field = std::max<int>(15, static_cast<int>(result.size()));
+    std::string blanks(static_cast<size_t>(std::max(30, field + 2)), ' ');
+    clearlines();
+    setline(1, blanks.c_str());
+    clearscreen(0);
+    window(2, 0x1F, 5, 24, 4);
+    char line[64];
+    std::snprintf(line, sizeof line, " The input base %-2.0f value of ", b1);
+    putat(0x1F, 6, 25, line);
+    std::snprintf(line, sizeof line, " %*s ", field, text);
+    putat(0x1F, 7, 25, line);
+    std::snprintf(line, sizeof line, " equals the base %-2.0f value of ", b2);
+    putat(0x1F, 8, 25, line);
+    std::snprintf(line, sizeof line, " %*s ", field, result.c_str());
+    putat(0x1F, 9, 25, line);
+    statusline(0x30, 0, 1, 1);
+}
+
+// " Change either base? ": 1 for new bases, 0 for another value with the
+// same bases, -1 to leave.
+int changebase() {
+    for (;;) {
+        clearlines();
+        setline(1, "");
+        setline(2, " Change either base? ");
+        setline(3, "");
+        clearscreen(0);
+        window(2, 0x4F, 25, 80, 3);
+        int key = statusline(0x30, 1, 1, 4);
+        if (key == '*') return -1;
+        if (key == '?') {
+            basehelp();
+            continue;
+        }
+        return key == 'y' || key == 'Y' ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+void base_conversions() {
+    double b1 = 0, b2 = 0;
+    for (;;) {
+        drawscreen();
+        locate(10, 44);
+        int rc = getdecimal(&b1);
+        if (rc == 42) return;
+        if (rc == 63) {
+            basehelp();
+            continue;
+        }
+        if (!properbase(b1)) {
+            improper();
+            continue;
+        }
+        for (;;) {
+            locate(11, 44);
+            rc = getdecimal(&b2);
+            if (rc == 42) return;
+            if (rc == 63)
+                basehelp();
+            else if (!properbase(b2))
+                improper();
+            else
+                break;
+            drawscreen();
+            putbase(10, " from base, b1 = %2.0f", b1);
+            putat(0x1F, 11, 27, " to base,   b2 = ");
+        }
+        for (;;) {
+            drawscreen();
+            putbase(10, " from base, b1 = %2.0f", b1);
+            putbase(11, " to base,   b2 = %2.0f", b2);
+            putat(0x0E, 15, 1, "What value do you wish to convert?");
+            locate(15, 40);
+            char text[9];
+            getentry(text, 8);
+            if (text[0] == '*') break;
+            double value = 0;
+            if (frombase(text, static_cast<int>(b1), &value) != 0) {
+                nosuch(text, b1);
+                continue;
+            }
+            showresult(text, b1, tobase(value, static_cast<int>(b2)), b2);
+            int change = changebase();
+            if (change < 0) return;
+            if (change > 0) break;
+        }
+    }
+}
