@@ -68,6 +68,12 @@ std::string logged_screen::text() const {
     return out;
 }
 
+int logged_screen::attr(int row, int col) const {
+    const std::string& a = attrs[static_cast<size_t>(row - 1)];
+    if (a.size() != 160) return -1;
+    return std::stoi(a.substr(static_cast<size_t>((col - 1) * 2), 2), nullptr, 16);
+}
+
 const logged_screen* run_result::find(const std::string& needle) const {
     for (auto it = screens.rbegin(); it != screens.rend(); ++it)
         if (it->text().find(needle) != std::string::npos) return &*it;
@@ -86,6 +92,16 @@ std::vector<logged_screen> parse_log(const std::string& text) {
         s.title = line;
         for (auto& r : s.rows)
             if (!std::getline(in, r)) break;
+        auto mark = in.tellg();
+        std::string next;
+        if (std::getline(in, next) && next.size() == 160 && next.rfind("===", 0) != 0) {
+            s.attrs[0] = next;
+            for (int i = 1; i < 25; ++i)
+                if (!std::getline(in, s.attrs[i])) break;
+        } else {
+            in.clear();
+            in.seekg(mark);
+        }
         out.push_back(s);
     }
     return out;

@@ -42,7 +42,9 @@ uint8_t screen_attr(int r, int c);
 struct logged_screen {
     std::string title;
     std::array<std::string, 25> rows;
+    std::array<std::string, 25> attrs;  // 160 hex digits a row, with TARN_SCREENLOG_ATTRS=1
     std::string text() const;  // the 25 rows joined with newlines
+    int attr(int row, int col) const;  // 1-based; -1 without attributes
 };
 
 struct run_result {
