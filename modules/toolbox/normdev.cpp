@@ -153,7 +153,8 @@ void add_cases() { run(true); }
 }  // namespace
 
 void normal_variables() {
-    static const char* const lines[] = {" A  Start a new random sample  ", " B  Add cases to a sample"};
+    static const char* const lines[] = {" A  Start a new random sample  ",
+                                        " B  Add cases to a sample"};
     static const utility_option options[] = {{'a', new_sample}, {'b', add_cases}};
     static const char* const help[3] = {" Detailed instructions for use of  this  NORMDEV ",
                                         " facilty are contained in the User's Manual and",

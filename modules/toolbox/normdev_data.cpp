@@ -11,7 +11,8 @@ int16_t atoi16(const char* text) {
     bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     uint16_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
+    for (; *p >= '0' && *p <= '9'; ++p)
+        v = static_cast<uint16_t>(v * 10u + static_cast<unsigned>(*p - '0'));
     if (negative) v = static_cast<uint16_t>(0u - v);
     return static_cast<int16_t>(v);
 }

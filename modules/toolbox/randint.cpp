@@ -109,9 +109,8 @@ void run(bool replace) {
                                               " for the range of integers", " you wish to use."};
     static const char* const end_lines[] = {" Enter  the  ending  value ",
                                             " for the range of integers", " you wish to use."};
-    static const char* const count_lines[] = {" How many  integers would ",
-                                              " you like to obtain  from",
-                                              " the range you specified?"};
+    static const char* const count_lines[] = {
+        " How many  integers would ", " you like to obtain  from", " the range you specified?"};
     static const char* const max_lines[] = {" You have requested too many ",
                                             " values.  Please try again."};
     static const char* const range_lines[] = {" You requested too many integers.",

@@ -1,11 +1,12 @@
 // Output files that are complete or absent.
 #include "modules/toolbox/randout.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/devices.h"
 

@@ -1,8 +1,6 @@
 // The random normal variables file as text: the 16-bit count reading, the
 // three header records and the case lines, checked against an independent
 // model of the generator.
-#include "modules/toolbox/normdev_data.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/toolbox/normdev_data.h"
 #include "platform/rand48.h"
 
 namespace {
@@ -43,9 +42,9 @@ TEST(normdev, counts_read_as_16_bit_atoi) {
         int value;
     };
     const atoi_case cases[] = {
-        {"3", 3},         {"  12abc", 12},   {"+7", 7},       {"-5", -5},
-        {"", 0},          {"*", 0},          {"x12", 0},      {"32767", 32767},
-        {"32768", -32768}, {"40000", -25536}, {"65537", 1},   {"\t 10 20", 10},
+        {"3", 3},          {"  12abc", 12},   {"+7", 7},    {"-5", -5},
+        {"", 0},           {"*", 0},          {"x12", 0},   {"32767", 32767},
+        {"32768", -32768}, {"40000", -25536}, {"65537", 1}, {"\t 10 20", 10},
     };
     for (const auto& c : cases) EXPECT_EQ(atoi16(c.text), c.value) << '"' << c.text << '"';
 }

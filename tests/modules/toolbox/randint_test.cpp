@@ -1,8 +1,6 @@
 // Random integer samples: the seed rule, the refused counts, the drawing
 // against an independent model of the generator, and the text written to a
 // disk file and to the printer.
-#include "modules/toolbox/randint_sample.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/toolbox/randint_sample.h"
 #include "platform/rand48.h"
 
 namespace {
@@ -70,14 +69,10 @@ TEST(randint, counts_above_2000_or_the_range_are_refused) {
         int result;
     };
     const check_case cases[] = {
-        {2001, 1, 99999, 1},  // more than 2000
-        {2000, 1, 99999, 0},
-        {10, 1, 10, 2},  // 1 to 10 offers the nine values 1 to 9
-        {9, 1, 10, 0},
-        {0, 1, 2, 0},
-        {1, 1, 2, 0},
-        {2, 1, 2, 2},
-        {2001, 1, 10, 1},  // the limit of 2000 is told first
+        {2001, 1, 99999, 1},                  // more than 2000
+        {2000, 1, 99999, 0}, {10, 1, 10, 2},  // 1 to 10 offers the nine values 1 to 9
+        {9, 1, 10, 0},       {0, 1, 2, 0},     {1, 1, 2, 0},
+        {2, 1, 2, 2},        {2001, 1, 10, 1},  // the limit of 2000 is told first
         {1e19, 1, 99999, 1},
     };
     for (const auto& c : cases)
@@ -92,9 +87,13 @@ TEST(randint, drawing_follows_the_generator) {
         bool replace;
     };
     const draw_case cases[] = {
-        {1, 5, 1, 100, true},      {1, 5, 1, 100, false},    {12345, 40, 1, 50, false},
-        {12345, 40, 1, 5, true},   {4294967295u, 25, 500, 99999, true},
-        {0, 2000, 1, 99999, false}, {99, 9, 1, 10, false},
+        {1, 5, 1, 100, true},
+        {1, 5, 1, 100, false},
+        {12345, 40, 1, 50, false},
+        {12345, 40, 1, 5, true},
+        {4294967295u, 25, 500, 99999, true},
+        {0, 2000, 1, 99999, false},
+        {99, 9, 1, 10, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(draw(c.seed, c.k, c.s, c.e, c.replace),
