@@ -1,0 +1,313 @@
+// The raw data file chooser, its help screens and the data pass.
+#include "data/raw.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "data/continuation.h"
+#include "frame/keys.h"
+#include "frame/screen.h"
+#include "frame/screens.h"
+#include "platform/console.h"
+
+namespace {
+
+// The first screen of the chooser when the file does not open. Returns 0 to
+// ask for the name again, -1 when the user left.
+int nofile_screen(const char* name) {
+    for (;;) {
+        clearlines();
+        setline(2, " The input file shown below does ");
+        setline(3, " not exist. Please provide a new");
+        setline(4, " file name or exit.");
+        clearscreen(0);
+        window(2, 0x4F, 5, 80, 5);
+        putat(0x0E, 14, 23, name);
+        int key = statusline(0x30, 1, 1, 1);
+        if (key == '?') {
+            nofilehelp();
+            continue;
+        }
+        return key == '*' ? -1 : 0;
+    }
+}
+
+// The file is not of type R. Returns 0 to ask for the name again, -1 to leave.
+int improper_screen() {
+    clearlines();
+    setline(2, " You have read an improper ");
+    setline(3, " type of data file.");
+    clearscreen(0);
+    window(2, 0x4F, 4, 80, 4);
+    int key = statusline(0x30, 1, 1, 1);
+    if (key == '?') {
+        improper_file_help();
+        return 0;
+    }
+    return key == '*' ? -1 : 0;
+}
+
+// The file holds more variables than any raw data file may. Returns 0 to ask
+// for the name again, -1 to leave.
+int too_many_screen() {
+    for (;;) {
+        clearlines();
+        setline(2, " A raw data file may contain ");
+        clearscreen(0);
+        window(2, 0x4F, 4, 80, 4);
+        char text[64];
+        std::snprintf(text, sizeof text, " no more than %3d variables. \n", raw_max_vars);
+        // The text ends in a line end for the console; in video memory it
+        // would show as a glyph.
+        stripnl(text);
+        putat(0x4F, 7, 25, text);
+        int key = statusline(0x30, 1, 1, 1);
+        if (key == '?') {
+            too_many_help();
+            continue;
+        }
+        return key == '*' ? -1 : 0;
+    }
+}
+
+// Describes the file and asks for confirmation: 1 yes, 0 no, -1 leave.
+int confirm_screen(const rawhead& head) {
+    for (;;) {
+        clearlines();
+        setline(1, "                                        ");
+        setline(4, " the header:");
+        clearscreen(0);
+        window(2, 0x4F, 4, 80, 5);
+        char text[96];
+        std::snprintf(text, sizeof text, " You have read a file with %5" PRId64 " cases  ", head.cases);
+        putat(0x4F, 6, 21, text);
+        std::snprintf(text, sizeof text, " and %3" PRId64 " variables. It is described by  ", head.nvars);
+        putat(0x4F, 7, 21, text);
+        // A header of 79 or 80 characters would start left of column 1.
+        int len = static_cast<int>(std::strlen(head.header));
+        putat(0x0E, 12, std::max(1, (80 - len) / 2), head.header);
+        clearlines();
+        setline(2, "       Is that the file you want?      ");
+        window(2, 0x4F, 14, 80, 3);
+        int key = statusline(0x30, 1, 1, 4);
+        if (key == '?') {
+            accessedhelp();
+            continue;
+        }
+        if (key == '*') return -1;
+        return key == 'y' || key == 'Y' ? 1 : 0;
+    }
+}
+
+// A read that failed in the middle of a file (the file vanished, a device
+// error): the data read so far must not pass for the whole file.
+void read_failed() {
+    clearlines();
+    setline(1, "");
+    setline(2, " Your input file could not be read. ");
+    setline(3, "");
+    clearscreen(0);
+    window(2, 0x4F, 25, 80, 3);
+    statusline(0x30, 0, 1, 1);
+}
+
+void counter_window(const rawcounter& c) {
+    clearlines();
+    for (int i = 0; i < c.n && i < 5; ++i) setline(i + 1, c.lines[i]);
+    window(2, c.attr, c.top, 1, c.n);
+}
+
+}  // namespace
+
+void input_data_error() {
+    static const char* const lines[] = {
+        "             INPUT DATA ERROR",
+        "",
+        " The first two records of your input file do",
+        " not follow the rules for raw data files.  The",
+        " first record must be a 'Header' line that",
+        " describes the file.  It must have at least one",
+        " non-blank character and 80 or fewer characters.",
+        "",
+        " The second data line, which may be preceded by",
+        " blank lines, must contain the number of cases,",
+        " the number of variables and the letter R or S,",
+        " in that order, each separated from the next by",
+        " at least one blank.",
+        "",
+    };
+    helpwindow(lines, 14, 3, 5);
+}
+
+void names_error_help() {
+    static const char* const lines[] = {
+        "             VARIABLE NAMES ERROR",
+        "",
+        " Your input file does not have the proper number",
+        " of variable names.  Each name must be one word",
+        " of no more than 15 characters.  A likely cause",
+        " is a name that is too long or has a blank in it.",
+    };
+    helpwindow(lines, 6, 3, 5);
+}
+
+void too_many_help() {
+    static const char* const lines[] = {
+        "              TOO MANY VARIABLES",
+        "",
+        " Your input data file has more variables than",
+        " this procedure accepts.  A raw data file may",
+        " hold up to 200 variables.  From such a file you",
+        " will be able to retain the proper number for",
+        " your analysis without revising the file.",
+    };
+    helpwindow(lines, 7, 3, 5);
+}
+
+void improper_file_help() {
+    static const char* const lines[] = {
+        "             IMPROPER INPUT FILE",
+        "",
+        " You have tried to input a file other than a",
+        " 'raw' data file.  Most likely it is a 'summary'",
+        " data file.  Check the type of the file that you",
+        " wish to use: its second line must hold an R.",
+    };
+    helpwindow(lines, 6, 3, 5);
+}
+
+int open_raw_file(char* filename) {
+    for (;;) {
+        if (inputname(filename) == -1) return -1;
+        rawfile rf;
+        rawhead head;
+        int rc = rf.begin(filename, &head);
+        if (rc == raw_cantopen) {
+            if (nofile_screen(filename) == -1) return -1;
+            continue;
+        }
+        // A file without variables passes the counts line but has no cases.
+        if (rc != raw_ok || head.nvars <= 0) {
+            input_data_error();
+            rf.close();
+            continue;
+        }
+        if (rf.close() != 0) {
+            clearscreen(0);
+            locate(10, 30);
+            con_puts("Infile was not closed");
+            rawkey();
+            return -1;
+        }
+        if (head.type != 'r' && head.type != 'R') {
+            if (improper_screen() == -1) return -1;
+            continue;
+        }
+        int answer = confirm_screen(head);
+        if (answer == -1) return -1;
+        if (answer == 0) continue;
+        if (head.nvars > raw_max_vars) {
+            if (too_many_screen() == -1) return -1;
+            continue;
+        }
+        return 0;
+    }
+}
+
+char* format6(int64_t count, char* out) {
+    char digits[24];
+    int n = 0;
+    uint64_t u = count < 0 ? 0 - static_cast<uint64_t>(count) : static_cast<uint64_t>(count);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (count < 0) digits[n++] = '-';
+    int pad = n < 6 ? 6 - n : 0;
+    std::memset(out, ' ', static_cast<size_t>(pad));
+    for (int i = 0; i < n; ++i) out[pad + i] = digits[n - 1 - i];
+    out[pad + n] = 0;
+    return out;
+}
+
+int read_raw_cases(rawpass* p) {
+    rawfile rf;
+    double values[raw_max_vars];
+    std::string_view tok;
+    for (;;) {
+        rawhead head;
+        int rc = rf.begin(p->filename, &head);
+        if (rc == raw_cantopen || rc == raw_readerr) {
+            read_failed();
+            return -1;
+        }
+        int64_t nvars = p->own_length ? head.nvars : p->nvars;
+        if (rc != raw_ok || nvars <= 0 || nvars > raw_max_vars) {
+            input_data_error();
+            rf.close();
+            return -1;
+        }
+        if (head.has_code) {
+            p->has_code = true;
+            p->missing_code = head.missing_code;
+        }
+        const int n = static_cast<int>(nvars);
+        const int16_t* map = p->retain_map;
+        bool failed = false;
+        for (int i = 0; i < n && !failed; ++i) {
+            int t = rf.token(&tok);
+            if (t < 0) failed = true;
+            if (t <= 0) break;
+            if (p->names && map[i] >= 0) {
+                size_t len = std::min(tok.size(), size_t{raw_name_len});
+                std::memcpy(p->names[map[i]], tok.data(), len);
+                p->names[map[i]][len] = 0;
+            }
+        }
+        if (failed) {
+            read_failed();
+            return -1;
+        }
+        if (p->onfile) p->onfile(p, head);
+        counter_window(p->counter);
+        for (int k = 0; k < p->nretained; ++k) values[k] = std::numeric_limits<double>::quiet_NaN();
+
+        int64_t filecases = 0;
+        char count[24];
+        for (;;) {
+            int i = 0;
+            for (; i < n; ++i) {
+                int t = rf.token(&tok);
+                if (t <= 0) {
+                    if (t < 0) {
+                        read_failed();
+                        return -1;
+                    }
+                    break;
+                }
+                double v;
+                if (!raw_number(tok, &v)) {
+                    input_data_error();
+                    rf.close();
+                    return -1;
+                }
+                if (map[i] >= 0) values[map[i]] = v;
+            }
+            if (i < n) break;  // the end of the file; a partly read case is dropped
+            ++filecases;
+            ++p->cases;
+            putat(p->counter.attr, p->counter.row, 2, format6(p->cases, count));
+            if (p->oncase) p->oncase(p, values);
+        }
+        rf.close();
+        if (p->onend) p->onend(p, head, filecases);
+        int more = ask_continuation();
+        if (more <= 0) return more;
+        if (open_raw_file(p->filename) == -1) return -1;
+    }
+}

@@ -1,0 +1,79 @@
+// The raw data file as the modules meet it: the chooser that asks for a file
+// and describes it, the help screens of the format, and the data pass that
+// reads every case of a file and its continuation files once, counting the
+// cases on screen.
+#pragma once
+
+#include <cstdint>
+
+#include "data/rawfile.h"
+
+// Asks for a raw data file (the name goes into FILENAME, 56 bytes), checks
+// its header line and counts line, describes it and asks "Is that the file
+// you want?". Files that do not open, lack a header or a counts line, have
+// no variables, are not of type R or hold more than raw_max_vars variables
+// are refused with their screens and the name is asked again. Returns 0 for
+// a confirmed file, -1 when the user left.
+int open_raw_file(char* filename);
+
+// The INPUT DATA ERROR help; waits for the space bar.
+void input_data_error();
+
+// The VARIABLE NAMES ERROR, TOO MANY VARIABLES and IMPROPER INPUT FILE help
+// screens; each waits for the space bar.
+void names_error_help();
+void too_many_help();
+void improper_file_help();
+
+// The record counter window a data pass puts up for each file: LINES[0] to
+// LINES[N-1] as screen lines 1 to N, a window of style 2 in ATTR at TOP,
+// column 1; the count is written with "%6d" at ROW, column 2, in ATTR.
+struct rawcounter {
+    const char* lines[5];
+    int n;
+    int attr;
+    int top;
+    int row;
+};
+
+// The counter window of RTABLE (LINFIT's reads " Record #").
+constexpr rawcounter raw_counter_window = {{"", " Processing ", " Record #   ", "", ""}, 5, 0x4F, 16, 21};
+
+// One data pass over a raw data file and its continuation files. The
+// module fills the fields above the line; the pass keeps those below.
+struct rawpass {
+    char* filename = nullptr;           // the chosen file; takes each continuation file's name
+    const int16_t* retain_map = nullptr;  // per file variable (raw_max_vars entries): its
+                                        // position in the record, or -1 when dropped
+    int nretained = 0;                  // values per record handed on
+    int nvars = 0;                      // values per case in the file
+    bool own_length = false;            // each file's counts line gives its own nvars
+    char (*names)[raw_name_len + 1] = nullptr;  // when set: the retained names, by retain_map
+    rawcounter counter = raw_counter_window;
+    void* ctx = nullptr;                // the module's own data, for the hooks
+    // Before each file's counter window: the module's reading screen.
+    void (*onfile)(rawpass* pass, const rawhead& head) = nullptr;
+    // Each complete case: the retained values in retained order. With
+    // own_length, positions that the file's cases do not reach hold NaN.
+    void (*oncase)(rawpass* pass, const double* values) = nullptr;
+    // After the last case of each file, with the cases read from it.
+    void (*onend)(rawpass* pass, const rawhead& head, int64_t cases) = nullptr;
+    // ----
+    bool has_code = false;     // a missing-data code is in force
+    double missing_code = 0.0;  // the code of the latest file that gave one
+    int64_t cases = 0;         // complete cases of all files so far
+};
+
+// The data pass: opens FILENAME, reads its header, counts line and names,
+// shows the counter window and reads case after case, calling the hooks; at
+// the end of each file asks for a continuation file (ask_continuation, then
+// open_raw_file) and goes on with it. A missing-data code is taken afresh
+// from every file that gives one; a file without one keeps the code in
+// force. An incomplete last case is dropped. Returns 0 when the user wants
+// no more files, -1 when the user left or a value was not a number (after
+// the INPUT DATA ERROR help; the file is closed).
+int read_raw_cases(rawpass* pass);
+
+// Writes COUNT right-aligned in six or more characters (as "%6d" does)
+// into OUT (at least 21 bytes); returns OUT.
+char* format6(int64_t count, char* out);

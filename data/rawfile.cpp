@@ -1,0 +1,239 @@
+// Raw data file reader. Tokens are found by a table of character classes and
+// handed out as views into the block buffer; a token cut by the end of a
+// block is moved to the front of the buffer before the next block is read
+// behind it, so no token is ever copied except that one.
+#include "data/rawfile.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "platform/devices.h"
+
+namespace {
+
+enum : uint8_t { cls_token = 0, cls_space = 1, cls_end = 2 };
+
+struct classes {
+    uint8_t of[256];
+    constexpr classes() : of() {
+        for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[c] = cls_space;
+        of[0x1A] = cls_end;  // Ctrl-Z, the end-of-file mark of DOS text files
+    }
+};
+
+constexpr classes cls;
+
+inline uint8_t class_of(char c) { return cls.of[static_cast<uint8_t>(c)]; }
+
+inline bool isdigit_ascii(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+rawfile::rawfile() : buf_(new char[block]) {}
+
+rawfile::~rawfile() { close(); }
+
+int rawfile::close() {
+    pos_ = end_ = 0;
+    eof_ = error_ = skip_ = pending_ = false;
+    if (!file_) return 0;
+    int rc = dev_fclose(file_);
+    file_ = nullptr;
+    return rc;
+}
+
+// Keeps the bytes from KEEP on at the front of the buffer and reads behind
+// them until the block is full or the file ends. Returns -1 on a read error.
+int rawfile::fill_from(size_t keep) {
+    size_t left = end_ - keep;
+    if (keep > 0 && left > 0) std::memmove(buf_.get(), buf_.get() + keep, left);
+    pos_ -= keep;
+    end_ = left;
+    size_t want = block - end_;
+    size_t got = std::fread(buf_.get() + end_, 1, want, file_);
+    end_ += got;
+    if (std::ferror(file_)) {
+        error_ = true;
+        return -1;
+    }
+    if (got < want) eof_ = true;
+    return 0;
+}
+
+int rawfile::line(char* out, size_t max) {
+    size_t kept = 0;  // one more than MAX is kept, to see a CR before the LF
+    size_t len = 0;
+    bool any = false;
+    for (;;) {
+        if (pos_ == end_) {
+            if (eof_) break;
+            if (fill_from(end_) < 0) return raw_readerr;
+            if (pos_ == end_) break;
+        }
+        char c = buf_[pos_++];
+        any = true;
+        if (c == '\n') break;
+        if (kept < max + 1) out[kept++] = c;
+        ++len;
+    }
+    if (!any) return raw_noheader;
+    if (len == kept && kept > 0 && out[kept - 1] == '\r') --kept;
+    if (kept > max) kept = max;
+    out[kept] = 0;
+    return raw_ok;
+}
+
+int rawfile::begin(const char* name, rawhead* head) {
+    close();
+    *head = rawhead{};
+    file_ = dev_fopen(name, "r");
+    if (!file_) return raw_cantopen;
+    std::setvbuf(file_, nullptr, _IONBF, 0);  // blocks go straight into our buffer
+    // A name that opens but cannot be read (a directory) is no file to use.
+    if (fill_from(0) < 0) {
+        close();
+        return raw_cantopen;
+    }
+    int rc = line(head->header, raw_header_len);
+    if (rc != raw_ok) {
+        close();
+        return rc;
+    }
+    std::string_view tok;
+    int64_t* counts[] = {&head->cases, &head->nvars};
+    for (int64_t* count : counts) {
+        int t = token(&tok);
+        if (t < 0) {
+            close();
+            return raw_readerr;
+        }
+        if (t == 0 || !raw_integer(tok, count)) {
+            close();
+            return raw_badcounts;
+        }
+    }
+    int t = token(&tok);
+    if (t <= 0) {
+        close();
+        return t < 0 ? raw_readerr : raw_badcounts;
+    }
+    head->type = tok[0];
+    t = token(&tok);
+    if (t < 0) {
+        close();
+        return raw_readerr;
+    }
+    if (t == 1) {
+        if (raw_number(tok, &head->missing_code)) {
+            head->has_code = true;
+        } else {
+            held_.assign(tok);
+            pending_ = true;
+        }
+    }
+    return raw_ok;
+}
+
+int rawfile::token(std::string_view* tok) {
+    if (pending_) {
+        pending_ = false;
+        *tok = held_;
+        return 1;
+    }
+    if (error_) return -1;
+    if (!file_) return 0;
+    while (skip_) {
+        while (pos_ < end_ && class_of(buf_[pos_]) == cls_token) ++pos_;
+        if (pos_ < end_ || eof_) {
+            skip_ = false;
+            break;
+        }
+        if (fill_from(end_) < 0) return -1;
+    }
+    for (;;) {
+        while (pos_ < end_ && class_of(buf_[pos_]) == cls_space) ++pos_;
+        if (pos_ < end_) break;
+        if (eof_) return 0;
+        if (fill_from(end_) < 0) return -1;
+    }
+    if (class_of(buf_[pos_]) == cls_end) {
+        pos_ = end_;
+        eof_ = true;
+        return 0;
+    }
+    size_t start = pos_;
+    for (;;) {
+        while (pos_ < end_ && class_of(buf_[pos_]) == cls_token) ++pos_;
+        if (pos_ < end_ || eof_) break;
+        if (start == 0) {
+            // One token fills the whole block: hand out what fits and skip
+            // the rest. It is no number and too long for a name.
+            skip_ = true;
+            break;
+        }
+        if (fill_from(start) < 0) return -1;
+        start = 0;
+    }
+    *tok = std::string_view(buf_.get() + start, pos_ - start);
+    return 1;
+}
+
+int rawfile::names(int count, char (*names)[raw_name_len + 1], bool* failed) {
+    if (failed) *failed = false;
+    std::string_view tok;
+    for (int i = 0; i < count; ++i) {
+        int t = token(&tok);
+        if (t <= 0) {
+            if (failed && t < 0) *failed = true;
+            return i;
+        }
+        size_t n = tok.size() < raw_name_len ? tok.size() : raw_name_len;
+        std::memcpy(names[i], tok.data(), n);
+        names[i][n] = 0;
+    }
+    return count;
+}
+
+bool raw_number(std::string_view tok, double* value) {
+    const char* b = tok.data();
+    const char* e = b + tok.size();
+    if (b < e && *b == '+') {
+        ++b;
+        if (b < e && *b == '-') return false;
+    }
+    // from_chars also takes inf, infinity and nan: a number starts with a
+    // digit or a point after its sign.
+    const char* d = (b < e && *b == '-') ? b + 1 : b;
+    if (d == e || !(isdigit_ascii(*d) || *d == '.')) return false;
+    double v;
+    auto r = std::from_chars(b, e, v);
+    if (r.ptr != e) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large is no value; too small for a double is 0 (or a
+        // subnormal), as strtod gives it. The program keeps LC_NUMERIC at
+        // "C", so strtod reads the point as from_chars does.
+        std::string s(b, e);
+        v = std::strtod(s.c_str(), nullptr);
+        if (!(v < 1.0 && v > -1.0)) return false;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+bool raw_integer(std::string_view tok, int64_t* value) {
+    const char* b = tok.data();
+    const char* e = b + tok.size();
+    if (b < e && *b == '+') {
+        ++b;
+        if (b < e && *b == '-') return false;
+    }
+    int64_t v;
+    auto r = std::from_chars(b, e, v);
+    if (r.ec != std::errc() || r.ptr != e || b == e) return false;
+    *value = v;
+    return true;
+}

@@ -1,0 +1,96 @@
+// The raw data file format, read fast. The file comes in blocks of 1 MiB and
+// is cut into white-space separated tokens where it lies in the block; numbers
+// are converted with std::from_chars. This unit neither draws nor reads keys:
+// the dialogs and the data pass of data/raw.h are built on it.
+//
+// Layout: a header line (LF or CR LF), then, after any blank lines, the
+// counts line "cases variables type [missing-code]", then the variable names,
+// then the values, case after case; after the header, line ends are white
+// space like blanks and tabs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+constexpr int raw_max_vars = 200;   // variables a raw data file may hold
+constexpr int raw_name_len = 15;    // characters of a variable name
+constexpr int raw_header_len = 80;  // characters of the header kept
+
+// The first records of a raw data file.
+struct rawhead {
+    char header[raw_header_len + 1] = {};  // the first line without its line end
+    int64_t cases = 0;                     // the number the file claims (informational)
+    int64_t nvars = 0;                     // variables per case
+    char type = 0;                         // first character of the type token
+    bool has_code = false;                 // the counts line names a missing-data code
+    double missing_code = 0.0;             // that code, when has_code
+};
+
+// Results of rawfile::begin.
+enum {
+    raw_ok = 0,
+    raw_cantopen = -1,   // the file does not open, or is no file that can be read
+    raw_noheader = -2,   // not even a header line
+    raw_badcounts = -3,  // the counts line lacks a field, or a count is not an integer
+    raw_readerr = -4,    // a read failed
+};
+
+// A raw data file open for reading.
+class rawfile {
+public:
+    static constexpr size_t block = size_t{1} << 20;
+
+    rawfile();
+    ~rawfile();
+    rawfile(const rawfile&) = delete;
+    rawfile& operator=(const rawfile&) = delete;
+
+    // Opens the DOS file NAME (through dev_fopen) and reads its header line
+    // and counts line into HEAD: raw_ok, or one of the failures above (the
+    // file is closed again then). A fourth field that is not wholly a number
+    // is no missing-data code: it stays to be read as the first name.
+    int begin(const char* name, rawhead* head);
+
+    // The next white-space separated token in *TOK, valid until the next
+    // call: 1, 0 at the end of the data, -1 when a read failed. A DOS end-of-
+    // file mark (Ctrl-Z) ends the data as it did in DOS text files.
+    int token(std::string_view* tok);
+
+    // Reads COUNT variable names into NAMES (slots of raw_name_len + 1
+    // bytes; a longer name keeps its first raw_name_len characters).
+    // Returns the number of names read: COUNT, or fewer when the file ended
+    // or a read failed (then *FAILED is set when FAILED is given).
+    int names(int count, char (*names)[raw_name_len + 1], bool* failed = nullptr);
+
+    // Closes the file: 0, or EOF when closing reported an error.
+    int close();
+
+    bool isopen() const { return file_ != nullptr; }
+
+private:
+    int fill_from(size_t keep);
+    int line(char* out, size_t max);
+
+    FILE* file_ = nullptr;
+    std::unique_ptr<char[]> buf_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool eof_ = false;
+    bool error_ = false;
+    bool skip_ = false;  // the rest of an over-long token is still to be skipped
+    bool pending_ = false;
+    std::string held_;   // a token read ahead and given back
+};
+
+// True when TOK is wholly a decimal number: an optional sign (a leading +
+// accepted), digits with an optional decimal point, an optional exponent.
+// inf, nan, hexadecimal and numbers beyond the range of a double are not
+// numbers; a number too small for a double reads as 0.
+bool raw_number(std::string_view tok, double* value);
+
+// True when TOK is wholly a decimal integer (a leading + accepted) within 64
+// bits.
+bool raw_integer(std::string_view tok, int64_t* value);
