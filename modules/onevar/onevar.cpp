@@ -63,6 +63,6 @@ void onevar_title() {
             credits();
             continue;
         }
-        // A run of the module starts here.
+        onevar_run(key == 'y' || key == 'Y' ? 1 : 0);
     }
 }

@@ -1,0 +1,230 @@
+// A run of ONEVAR: the file, the variables to keep, the data pass over the
+// file and its continuation files, then the report. Only the variable list
+// grows with the data's width; nothing grows with the number of cases.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "data/raw.h"
+#include "data/rawfile.h"
+#include "data/retention.h"
+#include "frame/keys.h"
+#include "frame/screen.h"
+#include "frame/screens.h"
+#include "modules/onevar/onevar.h"
+#include "platform/backend.h"
+
+namespace {
+
+// What the data pass hooks need.
+struct pass_state {
+    onevar_list* head;
+    double missing;  // the code in force, or NaN, which no value equals
+};
+
+void nomemory(int64_t count) {
+    clearlines();
+    setline(1, "          INSUFFICIENT MEMORY          ");
+    setline(2, "    You have insufficient memory to");
+    clearscreen(0);
+    window(2, 0x4F, 9, 23, 4);
+    char text[64];
+    std::snprintf(text, sizeof text, "    compute more than %" PRId64 " variables.", count);
+    putat(0x4F, 12, 24, text);
+    statusline(0x4F, 0, 1, 1);
+}
+
+void none_retained() {
+    clearlines();
+    setline(1, "");
+    setline(2, " No variable has been retained, ");
+    setline(3, " so there is nothing to compute.");
+    setline(4, "");
+    clearscreen(0);
+    window(2, 0x4F, 25, 80, 4);
+    statusline(0x30, 0, 1, 1);
+}
+
+// " Do you wish to  retain " / " all of your variables?": 1 for all, 0 to
+// choose them one by one, -1 to leave.
+int retain_all() {
+    for (;;) {
+        clearlines();
+        setline(2, " Do you wish to  retain ");
+        setline(3, " all of your variables?");
+        clearscreen(0);
+        window(2, 0x1F, 4, 8, 4);
+        int key = statusline(0x30, 1, 1, 4);
+        if (key == '*') return -1;
+        if (key == '?') {
+            selecting_help(true);
+            continue;
+        }
+        return key == 'y' || key == 'Y' ? 1 : 0;
+    }
+}
+
+// Appends a record for variable NUMBER (from 1) named NAME; false when it
+// cannot be allocated.
+bool addvar(onevar_list* head, int number, const char* name) {
+    onevar_var* v = new (std::nothrow) onevar_var;
+    if (!v) return false;
+    size_t len = strnlen(name, raw_name_len);
+    std::memcpy(v->name, name, len);
+    v->name[len] = 0;
+    v->number = number;
+    if (head->last)
+        head->last->next = v;
+    else
+        head->first = v;
+    head->last = v;
+    ++head->count;
+    return true;
+}
+
+// Chooses the variables of the file NAMES (NVARS of them) into HEAD.
+// Returns 0, or -1 when the run ends.
+int choose(onevar_list* head, const char (*names)[raw_name_len + 1], int nvars) {
+    int all = retain_all();
+    if (all == -1) return -1;
+    if (all == 1) onemoment("");
+    for (int j = 1; j <= nvars; ++j) {
+        if (all == 0) {
+            char text[128];
+            // The row is cleared first: a shorter name would leave the end
+            // of a longer one showing.
+            fillcells(0, 12, 1, 80, ' ');
+            std::snprintf(text, sizeof text, "Would you like to retain %.15s?           ",
+                          names[j - 1]);
+            putat(0x0E, 12, 1, text);
+            std::snprintf(text, sizeof text, "Variables presently retained = %" PRId64, head->count);
+            putat(0x0A, 14, 1, text);
+            int key = statusline(0x30, 2, 1, 4);
+            if (key == '*') return -1;
+            if (key != 'y' && key != 'Y') continue;
+        }
+        if (!addvar(head, j, names[j - 1])) {
+            nomemory(head->count);
+            return -1;
+        }
+    }
+    if (head->count == 0) {
+        none_retained();
+        return -1;
+    }
+    return 0;
+}
+
+void onfile(rawpass* p, const rawhead&) {
+    auto* st = static_cast<pass_state*>(p->ctx);
+    st->head->has_code = p->has_code;
+    st->head->missing_code = p->missing_code;
+    st->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
+    onemoment("Your data records are being read.");
+}
+
+void oncase(rawpass* p, const double* values) {
+    auto* st = static_cast<pass_state*>(p->ctx);
+    const double missing = st->missing;
+    const bool means = st->head->means != 0;
+    int k = 0;
+    for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
+        double x = values[k];
+        // NaN: a continuation file whose cases are too short for this variable.
+        if (x == missing || x != x) continue;
+        moments_add(&v->m, x, means);
+    }
+}
+
+void onend(rawpass*, const rawhead& head, int64_t cases) {
+    if (head.cases != 0) return;
+    clearlines();
+    setline(2, " This file contains a total ");
+    clearscreen(0);
+    window(2, 0x1F, 4, 8, 4);
+    char text[48];
+    std::snprintf(text, sizeof text, " %" PRId64 " cases.", cases);
+    putat(0x1F, 7, 9, text);
+    statusline(0x30, 0, 1, 1);
+}
+
+void run(onevar_list* head) {
+    char filename[56] = {};
+    if (open_raw_file(filename) == -1) return;
+
+    // The names, read before the question so that a file short of names is
+    // refused before the user has answered for each of them.
+    static char names[raw_max_vars][raw_name_len + 1];
+    rawfile rf;
+    rawhead rh;
+    if (rf.begin(filename, &rh) != raw_ok || rh.nvars <= 0 || rh.nvars > raw_max_vars) {
+        input_data_error();
+        return;
+    }
+    head->has_code = rh.has_code;
+    head->missing_code = rh.missing_code;
+    const int nvars = static_cast<int>(rh.nvars);
+    int got = rf.names(nvars, names);
+    rf.close();
+    if (got < nvars) {
+        names_error_help();
+        return;
+    }
+    if (choose(head, names, nvars) == -1) return;
+
+    int16_t map[raw_max_vars];
+    for (auto& m : map) m = -1;
+    int16_t k = 0;
+    for (onevar_var* v = head->first; v; v = v->next) map[v->number - 1] = k++;
+
+    pass_state st{head, std::numeric_limits<double>::quiet_NaN()};
+    rawpass p;
+    p.filename = filename;
+    p.retain_map = map;
+    p.nretained = k;
+    p.nvars = nvars;
+    p.own_length = true;
+    p.counter = {{" Processing ", " Record #", "", "", ""}, 3, 0x1F, 17, 20};
+    p.ctx = &st;
+    p.onfile = onfile;
+    p.oncase = oncase;
+    p.onend = onend;
+    if (read_raw_cases(&p) == -1) return;
+    head->has_code = p.has_code;
+    head->missing_code = p.missing_code;
+    onevarreport(head);
+}
+
+}  // namespace
+
+void freeall(onevar_list* head) {
+    if (!head) {
+        putat(0x07, 8, 4, "Can't free list head that doesn't exist.");
+        putat(0x07, 9, 4, "See the freeall() function.");
+        statusline(0x4F, 0, 1, 1);
+        clearscreen(7);
+        backend_exit(1);
+    }
+    onevar_var* v = head->first;
+    while (v) {
+        onevar_var* next = v->next;
+        delete v;
+        v = next;
+    }
+    head->count = 0;
+    head->first = head->last = nullptr;
+    delete head;
+}
+
+void onevar_run(int means) {
+    onevar_list* head = new (std::nothrow) onevar_list;
+    if (!head) {
+        nomemory(0);
+        return;
+    }
+    head->means = means;
+    run(head);
+    freeall(head);
+}
