@@ -84,6 +84,9 @@ int outputname(char* buffer) {
             setline(7, " Do you wish to write over it?");
             clearscreen(0);
             window(2, 0x4F, 4, 80, 8);
+            // The cleared screen is black on black, and console output keeps
+            // the attribute of its cells: the name gets a visible one first.
+            fillcells(0x0E, 16, 23, static_cast<int>(std::strlen(buffer)), ' ');
             locate(16, 23);
             con_puts(buffer);
             int key = statusline(0x30, 1, 1, 4);

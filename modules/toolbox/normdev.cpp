@@ -3,6 +3,7 @@
 #include "modules/toolbox/toolbox.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "frame/keys.h"
@@ -85,6 +86,9 @@ int normname(char* name, bool append) {
             setline(7, " Do you wish to write over it?");
             clearscreen(0);
             window(2, 0x4F, 4, 80, 8);
+            // The cleared screen is black on black, and console output keeps
+            // the attribute of its cells: the name gets a visible one first.
+            fillcells(0x0E, 16, 23, static_cast<int>(std::strlen(name)), ' ');
             locate(16, 23);
             con_puts(name);
             int key = statusline(0x30, 1, 1, 4);

@@ -258,8 +258,20 @@ TEST(toolbox_random, normal_variables_overwrite_asks_first) {
     // n: the name again; F1: the caution window, then the warning; F10 there
     // ends the run and the file stays.
     run_result r = run(dir, "d" + questions + q("old.dat") + " n" + q("old.dat") +
-                                " <F1> <Space> <F10> <F10> <F10>");
+                                " <F1> <Space> <F10> <F10> <F10>",
+                       {"TARN_SCREENLOG_ATTRS=1"});
     ASSERT_EQ(r.status, 0) << r.err;
+    // The name under the warning is visible: yellow on black from row 16,
+    // column 23 (with attributes, each screen of the log is 25 rows of text
+    // and then 25 rows of two hex digits per cell).
+    auto log = lines_of(dir.read("screen.log"));
+    auto at = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+        return l.find("WARNING WARNING WARNING WARNING") != std::string::npos;
+    });
+    ASSERT_NE(at, log.end());
+    auto rows = at - 5;  // the warning line is row 6
+    EXPECT_EQ(rows[15].substr(22, 7), "old.dat");
+    EXPECT_EQ(rows[25 + 15].substr(22 * 2, 7 * 2), "0E0E0E0E0E0E0E");
     int warned = screen_index(r, "WARNING WARNING WARNING WARNING");
     ASSERT_GE(warned, 0);
     int caution = screen_index(r, "CAUTION: POSSIBLE FILE DESTRUCTION", warned);
