@@ -13,8 +13,8 @@ namespace {
 constexpr const char* entry_lines[] = {
     "                    DATA ENTRY",
     "",
-    " All numbers are entered by typing them and pressing Enter, shown as <cr>.",
-    " Results are obtained by entering an operator: + - * / or a command letter.",
+    " All numbers are entered by typing them and pressing Enter, shown as <cr>. ",
+    " Results are obtained by entering an operator (+ - * /) or a command key.",
     "",
     " Example 1:   y = 2 * 3",
     "    2 <cr> 3 <cr> *",
@@ -42,7 +42,7 @@ constexpr const char* note_lines[] = {
 constexpr const char* stats_lines[] = {
     "            STATISTICAL FUNCTIONS              ",
     "",
-    " Before you enter new data, clear the statistics",
+    " Before you enter new data, clear the statistics ",
     " by pressing  c  and then  s.  Otherwise the new",
     " entries are added to those entered before.  So",
     " your data can be entered in parts, with other",
@@ -55,14 +55,14 @@ constexpr const char* pair_lines[] = {
     "",
     " Enter each pair of values as",
     "    y <cr> x <cr> s",
-    " and repeat this for every pair.  To remove a pair",
+    " and repeat this for every pair.  To remove a pair ",
     " from all statistical calculations, enter",
     "    y <cr> x <cr> n",
     "",
 };
 
 constexpr const char* onevar_lines[] = {
-    " For one-variable statistics enter each value as",
+    " For one-variable statistics enter each value as ",
     "    x <cr> s",
     " Then the keys  g m x  give the mean of x and",
     " the keys  g s x  its standard deviation.",
@@ -80,7 +80,7 @@ constexpr const char* memory_lines[] = {
     "    15.67 <cr> m+14 <cr>",
     " Recall memory 14:",
     "    mr14 <cr>",
-    " Add the sum of memories 4 and 19 to memory 17:",
+    " Add the sum of memories 4 and 19 to memory 17: ",
     "    mr4 <cr> mr19 <cr> + m+17 <cr>",
 };
 
