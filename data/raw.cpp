@@ -280,25 +280,17 @@ int read_raw_cases(rawpass* p) {
         int64_t filecases = 0;
         char count[24];
         for (;;) {
-            int i = 0;
-            for (; i < n; ++i) {
-                int t = rf.token(&tok);
-                if (t <= 0) {
-                    if (t < 0) {
-                        read_failed();
-                        return -1;
-                    }
-                    break;
-                }
-                double v;
-                if (!raw_number(tok, &v)) {
-                    input_data_error();
-                    rf.close();
-                    return -1;
-                }
-                if (map[i] >= 0) values[map[i]] = v;
+            int r = rf.record(n, map, values);
+            if (r == -1) {
+                read_failed();
+                return -1;
             }
-            if (i < n) break;  // the end of the file; a partly read case is dropped
+            if (r == -2) {
+                input_data_error();
+                rf.close();
+                return -1;
+            }
+            if (r == 0) break;  // the end of the file; a case cut short is dropped
             ++filecases;
             ++p->cases;
             putat(p->counter.attr, p->counter.row, 2, format6(p->cases, count));

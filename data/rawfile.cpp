@@ -27,8 +27,6 @@ constexpr classes cls;
 
 inline uint8_t class_of(char c) { return cls.of[static_cast<uint8_t>(c)]; }
 
-inline bool isdigit_ascii(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 rawfile::rawfile() : buf_(new char[block]) {}
@@ -180,6 +178,31 @@ int rawfile::token(std::string_view* tok) {
     return 1;
 }
 
+int rawfile::record(int n, const int16_t* map, double* out) {
+    for (int i = 0; i < n; ++i) {
+        std::string_view tok;
+        // Most tokens lie whole in the block, ended by white space: found
+        // here without the bookkeeping of token().
+        const char* b = buf_.get();
+        size_t p = pos_;
+        const size_t e = end_;
+        while (p < e && class_of(b[p]) == cls_space) ++p;
+        const size_t start = p;
+        while (p < e && class_of(b[p]) == cls_token) ++p;
+        if (p < e && start < p && !pending_ && !skip_) {
+            tok = std::string_view(b + start, p - start);
+            pos_ = p;
+        } else {
+            int t = token(&tok);
+            if (t <= 0) return t;
+        }
+        double v;
+        if (!raw_number(tok, &v)) return -2;
+        if (map[i] >= 0) out[map[i]] = v;
+    }
+    return 1;
+}
+
 int rawfile::names(int count, char (*names)[raw_name_len + 1], bool* failed) {
     if (failed) *failed = false;
     std::string_view tok;
@@ -196,30 +219,13 @@ int rawfile::names(int count, char (*names)[raw_name_len + 1], bool* failed) {
     return count;
 }
 
-bool raw_number(std::string_view tok, double* value) {
-    const char* b = tok.data();
-    const char* e = b + tok.size();
-    if (b < e && *b == '+') {
-        ++b;
-        if (b < e && *b == '-') return false;
-    }
-    // from_chars also takes inf, infinity and nan: a number starts with a
-    // digit or a point after its sign.
-    const char* d = (b < e && *b == '-') ? b + 1 : b;
-    if (d == e || !(isdigit_ascii(*d) || *d == '.')) return false;
-    double v;
-    auto r = std::from_chars(b, e, v);
-    if (r.ptr != e) return false;
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too large is no value; too small for a double is 0 (or a
-        // subnormal), as strtod gives it. The program keeps LC_NUMERIC at
-        // "C", so strtod reads the point as from_chars does.
-        std::string s(b, e);
-        v = std::strtod(s.c_str(), nullptr);
-        if (!(v < 1.0 && v > -1.0)) return false;
-    } else if (r.ec != std::errc()) {
-        return false;
-    }
+bool raw_out_of_range(const char* b, const char* e, double* value) {
+    // Too large is no value; too small for a double is 0 (or a subnormal),
+    // as strtod gives it. The program keeps LC_NUMERIC at "C", so strtod
+    // reads the point as from_chars does.
+    std::string s(b, e);
+    double v = std::strtod(s.c_str(), nullptr);
+    if (!(v < 1.0 && v > -1.0)) return false;
     *value = v;
     return true;
 }

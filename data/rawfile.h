@@ -9,6 +9,7 @@
 // space like blanks and tabs.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -59,6 +60,12 @@ public:
     // file mark (Ctrl-Z) ends the data as it did in DOS text files.
     int token(std::string_view* tok);
 
+    // Reads one case of N values: value i goes to OUT[MAP[i]] when MAP[i]
+    // is not negative. Returns 1 for a complete case, 0 at the end of the
+    // data (a case cut short there is dropped), -1 when a read failed, -2
+    // when a value is not a number.
+    int record(int n, const int16_t* map, double* out);
+
     // Reads COUNT variable names into NAMES (slots of raw_name_len + 1
     // bytes; a longer name keeps its first raw_name_len characters).
     // Returns the number of names read: COUNT, or fewer when the file ended
@@ -89,7 +96,27 @@ private:
 // accepted), digits with an optional decimal point, an optional exponent.
 // inf, nan, hexadecimal and numbers beyond the range of a double are not
 // numbers; a number too small for a double reads as 0.
-bool raw_number(std::string_view tok, double* value);
+inline bool raw_number(std::string_view tok, double* value);
+
+// The rare case of raw_number: a number out of the range of a double.
+bool raw_out_of_range(const char* b, const char* e, double* value);
+
+inline bool raw_number(std::string_view tok, double* value) {
+    const char* b = tok.data();
+    const char* e = b + tok.size();
+    if (b < e && *b == '+') {
+        ++b;
+        if (b < e && *b == '-') return false;
+    }
+    // from_chars also takes inf, infinity and nan: a number starts with a
+    // digit or a point after its sign.
+    const char* d = (b < e && *b == '-') ? b + 1 : b;
+    if (d == e || !((*d >= '0' && *d <= '9') || *d == '.')) return false;
+    auto r = std::from_chars(b, e, *value);
+    if (r.ptr != e) return false;
+    if (r.ec == std::errc()) return true;
+    return r.ec == std::errc::result_out_of_range && raw_out_of_range(b, e, value);
+}
 
 // True when TOK is wholly a decimal integer (a leading + accepted) within 64
 // bits.
