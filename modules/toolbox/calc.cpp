@@ -534,6 +534,8 @@ int calc_entry() {
 
 void calculator() {
     statregs = {};
+    // Only characters typed after a number in the calculator are its keys.
+    con_line_flush();
     calc_draw();
     while (calc_entry() == 0) {
     }

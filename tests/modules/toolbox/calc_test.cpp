@@ -388,13 +388,20 @@ TEST_F(calc, stack_kept_statistics_cleared_between_uses) {
     EXPECT_EQ(statregs.n, 0);
 }
 
-// 208: keys typed on a line after E are not kept for the next use.
+// 208: keys typed on a line after E are not kept for the next use, nor is a
+// line that something else left unread.
 TEST_F(calc, line_after_e_is_dropped) {
     script("\"5 e 7\" <Enter> e");
     calculator();
     calculator();
     EXPECT_EQ(calcstack.count, 1);
     EXPECT_EQ(calcstack.v[0], 5.0);
+
+    SetUp();
+    script("\"9 9\" <Enter> e");
+    EXPECT_EQ(con_getchar(), '9');  // " 9" is left on the line
+    calculator();
+    EXPECT_EQ(calcstack.count, 0);
 }
 
 // 301: the keypad as drawn, its junctions and its command letters.
