@@ -170,11 +170,11 @@ void created(const char* l2, const char* l3, const char* name) {
 
 void refused(long line, const char* name) {
     char l3[48];
-    std::snprintf(l3, sizeof l3, " encrypted: line %ld holds a character", line);
-    const char* const lines[] = {" Your source file shown below cannot be", l3,
-                                 " that would not come back from decoding",
-                                 " (a tab or other control code, or an   ",
-                                 " accented or other non-ASCII letter).  ",
+    std::snprintf(l3, sizeof l3, " encrypted: line %ld holds a character ", line);
+    const char* const lines[] = {" Your source file shown below cannot be ", l3,
+                                 " that would not come back from decoding ",
+                                 " (a tab or other control code, or an ",
+                                 " accented or other non-ASCII letter). ",
                                  " Nothing has been written. "};
     notice(lines, 6, 0x4F, name);
 }
