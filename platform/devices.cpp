@@ -2,6 +2,7 @@
 #include "platform/devices.h"
 
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -35,6 +36,9 @@ bool executable(const std::string& word) {
 FILE* start_print_command(const std::vector<std::string>& words) {
     int fds[2];
     if (pipe(fds) != 0) return nullptr;
+    // A command that stops reading early must fail the print job, not end
+    // the program: writes to its pipe then fail with EPIPE instead.
+    std::signal(SIGPIPE, SIG_IGN);
     pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -42,6 +46,7 @@ FILE* start_print_command(const std::vector<std::string>& words) {
         return nullptr;
     }
     if (pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);

@@ -323,6 +323,18 @@ TEST(toolbox_random, normal_variables_to_an_unwritable_place) {
         EXPECT_GE(screen_index(r, "The cases could not be added to the"), 0);
         EXPECT_LT(screen_index(r, "Your output file is written"), 0);
     }
+    // A print command that stops reading (true reads nothing): the job
+    // fails and is reported, the program goes on. 2000 cases of 20 values
+    // are more than a pipe holds.
+    {
+        run_result r = run(dir, "d" + normal_keys('a', {"2000", "20", "0", "1", "h", "0",
+                                                        "PRN\" <Enter> <Space> \"", "1"}) +
+                                    " <Space> <F10> <F10>",
+                           {"TARN_PRINTER=true"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_GE(screen_index(r, "The printer did not take all of the"), 0);
+        EXPECT_LT(screen_index(r, "Your output file is written"), 0);
+    }
     // A printer that cannot be opened: the prompt again, and F10 gives up.
     run_result r = run(
         dir,
