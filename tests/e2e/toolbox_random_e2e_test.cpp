@@ -80,8 +80,11 @@ int screen_index(const run_result& r, const std::string& needle, int from = 0) {
 
 TEST(toolbox_random, one_to_nine_without_replacement_on_screen_and_disk) {
     tempdir dir;
-    run_result r =
-        run(dir, sample_keys('a', 7, 1, 10, 9) + " a <Space>" + " c" + q("out.txt") + leave);
+    // A start of 0, or of 99999 (no ending value could follow it), and an
+    // end not above the start or above 99999 are asked again.
+    std::string keys =
+        "c a" + q("7") + q("0") + q("99999") + q("1") + q("1") + q("100000") + q("10") + q("9");
+    run_result r = run(dir, keys + " a <Space>" + " c" + q("out.txt") + leave);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string values = "     1      2      3      4      5      6      7      8      9 ";
     EXPECT_EQ(dir.read("out.txt"), values);
@@ -257,9 +260,10 @@ TEST(toolbox_random, normal_variables_overwrite_asks_first) {
     const std::string questions = " a" + q("1") + q("1") + q("0") + q("0") + q("h") + q("0");
     // n: the name again; F1: the caution window, then the warning; F10 there
     // ends the run and the file stays.
-    run_result r = run(dir, "d" + questions + q("old.dat") + " n" + q("old.dat") +
-                                " <F1> <Space> <F10> <F10> <F10>",
-                       {"TARN_SCREENLOG_ATTRS=1"});
+    run_result r = run(
+        dir,
+        "d" + questions + q("old.dat") + " n" + q("old.dat") + " <F1> <Space> <F10> <F10> <F10>",
+        {"TARN_SCREENLOG_ATTRS=1"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The name under the warning is visible: yellow on black from row 16,
     // column 23 (with attributes, each screen of the log is 25 rows of text
@@ -327,9 +331,11 @@ TEST(toolbox_random, normal_variables_to_an_unwritable_place) {
     // fails and is reported, the program goes on. 2000 cases of 20 values
     // are more than a pipe holds.
     {
-        run_result r = run(dir, "d" + normal_keys('a', {"2000", "20", "0", "1", "h", "0",
-                                                        "PRN\" <Enter> <Space> \"", "1"}) +
-                                    " <Space> <F10> <F10>",
+        run_result r = run(dir,
+                           "d" +
+                               normal_keys('a', {"2000", "20", "0", "1", "h", "0",
+                                                 "PRN\" <Enter> <Space> \"", "1"}) +
+                               " <Space> <F10> <F10>",
                            {"TARN_PRINTER=true"});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_GE(screen_index(r, "The printer did not take all of the"), 0);
