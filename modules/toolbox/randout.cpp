@@ -60,8 +60,13 @@ int out_open(outfile* out, const char* name, bool append) {
         return out->f ? 0 : -1;
     }
     out->f = opentemp(out->target, &out->temp);
-    if (!out->f) out->temp.clear();
-    return out->f ? 0 : -1;
+    if (!out->f) {
+        out->temp.clear();
+        return -1;
+    }
+    // A file written over keeps its permissions.
+    if (exists) fchmod(fileno(out->f), st.st_mode & 07777);
+    return 0;
 }
 
 int out_write(outfile* out, const std::string& text) {

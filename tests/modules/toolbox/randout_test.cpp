@@ -51,6 +51,24 @@ TEST(randout, failed_new_file_leaves_nothing_and_keeps_the_old_one) {
     EXPECT_EQ(out_close(&out, false), -1);
     EXPECT_EQ(dir.read("old.txt"), "old text\n");
     EXPECT_EQ(files_in(dir), 1);
+
+    // Written over in full, the file keeps its permissions.
+    chmod(dir.file("old.txt").c_str(), 0640);
+    ASSERT_EQ(out_open(&out, dir.file("old.txt").c_str(), false), 0);
+    out_write(&out, "new text\n");
+    EXPECT_EQ(out_close(&out, true), 0);
+    EXPECT_EQ(dir.read("old.txt"), "new text\n");
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("old.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // Through a symbolic link the file it leads to is replaced; the link stays.
+    ASSERT_EQ(symlink("old.txt", dir.file("link.txt").c_str()), 0);
+    ASSERT_EQ(out_open(&out, dir.file("link.txt").c_str(), false), 0);
+    out_write(&out, "via link\n");
+    EXPECT_EQ(out_close(&out, true), 0);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.txt")));
+    EXPECT_EQ(dir.read("old.txt"), "via link\n");
 }
 
 TEST(randout, adding_appends_or_restores) {
