@@ -13,16 +13,6 @@
 
 namespace {
 
-struct in_dir {
-    std::string old;
-    explicit in_dir(const tempdir& d) {
-        char buf[4096];
-        old = getcwd(buf, sizeof buf) ? buf : ".";
-        EXPECT_EQ(chdir(d.path().c_str()), 0);
-    }
-    ~in_dir() { EXPECT_EQ(chdir(old.c_str()), 0); }
-};
-
 TEST(screendump, copies_printable_cells_and_drops_frame_characters) {
     tempdir dir;
     script("");

@@ -16,17 +16,6 @@
 
 namespace {
 
-// Runs the test body inside DIR and goes back afterwards.
-struct in_dir {
-    std::string old;
-    explicit in_dir(const tempdir& d) {
-        char buf[4096];
-        old = getcwd(buf, sizeof buf) ? buf : ".";
-        EXPECT_EQ(chdir(d.path().c_str()), 0);
-    }
-    ~in_dir() { EXPECT_EQ(chdir(old.c_str()), 0); }
-};
-
 TEST(pleasewait, moves_a_box_asked_for_at_column_80_to_column_31) {
     script("");
     dispmode = 1;

@@ -46,6 +46,14 @@ std::string tempdir::read(const std::string& name) const {
 
 bool tempdir::exists(const std::string& name) const { return fs::exists(file(name)); }
 
+in_dir::in_dir(const tempdir& dir) {
+    char buf[4096];
+    old_ = getcwd(buf, sizeof buf) ? buf : ".";
+    EXPECT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+in_dir::~in_dir() { EXPECT_EQ(chdir(old_.c_str()), 0); }
+
 void script(const std::string& keys) {
     std::string err;
     keyslot = 0;

@@ -26,6 +26,18 @@ private:
     std::string path_;
 };
 
+// Makes DIR the current directory for as long as the object lives.
+class in_dir {
+public:
+    explicit in_dir(const tempdir& dir);
+    ~in_dir();
+    in_dir(const in_dir&) = delete;
+    in_dir& operator=(const in_dir&) = delete;
+
+private:
+    std::string old_;
+};
+
 // Starts the script backend in this process on the key script KEYS, with
 // video memory cleared (fails the test on a bad script).
 void script(const std::string& keys);
