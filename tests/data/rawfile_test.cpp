@@ -1,0 +1,268 @@
+// The raw data file reader on small files: header, counts line, optional
+// missing-data code, names and values however they are spread over lines,
+// and the tokens that are no numbers.
+#include "data/rawfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+struct number_case {
+    const char* text;
+    bool ok;
+    double value;
+};
+
+// Expected values are the decimal numbers as written.
+constexpr number_case number_cases[] = {
+    {"5", true, 5.0},          {"+5", true, 5.0},        {"-5", true, -5.0},
+    {"2.50", true, 2.5},       {".5", true, 0.5},        {"5.", true, 5.0},
+    {"+.25", true, 0.25},      {"-0.125", true, -0.125}, {"1e3", true, 1000.0},
+    {"1E-2", true, 0.01},      {"+1.5e+2", true, 150.0}, {"00012.50", true, 12.5},
+    {"1e-400", true, 0.0},  // too small for a double: 0, as strtod reads it
+    {"1e400", false, 0},    // too large: no value
+    {"+-5", false, 0},         {"--5", false, 0},        {"+", false, 0},
+    {"-", false, 0},           {".", false, 0},          {"", false, 0},
+    {"inf", false, 0},         {"-inf", false, 0},       {"infinity", false, 0},
+    {"nan", false, 0},         {"NaN", false, 0},        {"0x10", false, 0},
+    {"12abc", false, 0},       {"1,5", false, 0},        {"1e", false, 0},
+    {"1.2.3", false, 0},       {"SCORE", false, 0},      {"-9-", false, 0},
+};
+
+TEST(raw_number, decimal_numbers_only) {
+    for (const auto& c : number_cases) {
+        double v = -777.0;
+        EXPECT_EQ(raw_number(c.text, &v), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+        }
+    }
+}
+
+TEST(raw_integer, decimal_integers_only) {
+    struct int_case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    };
+    const int_case cases[] = {
+        {"0", true, 0},
+        {"+7", true, 7},
+        {"-3", true, -3},
+        {"9223372036854775807", true, INT64_MAX},
+        {"9223372036854775808", false, 0},  // beyond 64 bits
+        {"100000", true, 100000},           // beyond 16 bits: counts are 64-bit
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"+-1", false, 0},
+        {"", false, 0},
+        {"R", false, 0},
+    };
+    for (const auto& c : cases) {
+        int64_t v = -777;
+        EXPECT_EQ(raw_integer(c.text, &v), c.ok) << '"' << c.text << '"';
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << '"' << c.text << '"';
+        }
+    }
+}
+
+// Everything a file gives: its head, then its tokens.
+struct parsed {
+    int rc = 0;
+    rawhead head;
+    std::vector<std::string> tokens;
+};
+
+parsed parse(const std::string& content) {
+    tempdir dir;
+    dir.write("f.raw", content);
+    rawfile rf;
+    parsed p;
+    p.rc = rf.begin(dir.file("f.raw").c_str(), &p.head);
+    if (p.rc != raw_ok) return p;
+    std::string_view tok;
+    while (rf.token(&tok) == 1) p.tokens.emplace_back(tok);
+    EXPECT_EQ(rf.close(), 0);
+    return p;
+}
+
+struct head_case {
+    const char* what;
+    std::string content;
+    int rc;
+    const char* header;
+    int64_t cases, nvars;
+    char type;
+    bool has_code;
+    double code;
+    std::vector<std::string> tokens;  // names and values after the counts line
+};
+
+const std::string long_header(100, 'h');
+
+const head_case head_cases[] = {
+    {"values one per line", "One per line\n2 2 R -9\nA\nB\n1\n2\n3\n4\n", raw_ok, "One per line",
+     2, 2, 'R', true, -9.0, {"A", "B", "1", "2", "3", "4"}},
+    {"values several per line", "Several\n2 2 r -9 A B 1 2\n3 4\n", raw_ok, "Several", 2, 2, 'r',
+     true, -9.0, {"A", "B", "1", "2", "3", "4"}},
+    {"CR LF line ends", "Dos file\r\n2 2 R -9\r\nA B\r\n1 2\r\n3 4\r\n", raw_ok, "Dos file", 2, 2,
+     'R', true, -9.0, {"A", "B", "1", "2", "3", "4"}},
+    {"blank lines before the counts line", "Blank lines\n\n  \n\t\n3 1 R 0\nX\n", raw_ok,
+     "Blank lines", 3, 1, 'R', true, 0.0, {"X"}},
+    {"no missing-data code", "No code\n2 2 R A B\n1 2 3 4\n", raw_ok, "No code", 2, 2, 'R', false,
+     0.0, {"A", "B", "1", "2", "3", "4"}},
+    // The format's own rule: the name reads as a number, so it is the code.
+    {"a first name that reads as a number", "Year first\n1 2 R 1990 B\n5 6\n", raw_ok,
+     "Year first", 1, 2, 'R', true, 1990.0, {"B", "5", "6"}},
+    {"a code with a plus sign", "Plus\n1 1 R +99\nA 1\n", raw_ok, "Plus", 1, 1, 'R', true, 99.0,
+     {"A", "1"}},
+    {"counts line ends the file", "Nothing more\n0 1 R", raw_ok, "Nothing more", 0, 1, 'R', false,
+     0.0, {}},
+    {"type token of a word", "Word\n1 1 Raw -9 A 1\n", raw_ok, "Word", 1, 1, 'R', true, -9.0,
+     {"A", "1"}},
+    {"summary type", "Summary\n10 3 S\n", raw_ok, "Summary", 10, 3, 'S', false, 0.0, {}},
+    {"header of 100 characters keeps 80", long_header + "\n1 1 R -9 A 7\n", raw_ok,
+     "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh", 1, 1, 'R',
+     true, -9.0, {"A", "7"}},
+    {"header of 80 characters and CR LF", std::string(80, 'k') + "\r\n1 1 R\r\nA 7\r\n", raw_ok,
+     "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", 1, 1, 'R',
+     false, 0.0, {"A", "7"}},
+    {"empty header line", "\n1 1 R -1 A 2\n", raw_ok, "", 1, 1, 'R', true, -1.0, {"A", "2"}},
+    {"a case count beyond 16 bits", "Big\n100000 1 R\n", raw_ok, "Big", 100000, 1, 'R', false, 0.0,
+     {}},
+    {"DOS end-of-file mark", "Dos\r\n1 2 R\r\nA B\r\n1 2\r\n\x1a", raw_ok, "Dos", 1, 2, 'R', false,
+     0.0, {"A", "B", "1", "2"}},
+    {"empty file", "", raw_noheader, "", 0, 0, 0, false, 0.0, {}},
+    {"header only", "Just a header\n", raw_badcounts, "", 0, 0, 0, false, 0.0, {}},
+    {"two fields", "Short\n5 2\n", raw_badcounts, "", 0, 0, 0, false, 0.0, {}},
+    {"cases not an integer", "Bad\nfive 2 R\n", raw_badcounts, "", 0, 0, 0, false, 0.0, {}},
+    {"variables not an integer", "Bad\n5 2.5 R\n", raw_badcounts, "", 0, 0, 0, false, 0.0, {}},
+};
+
+TEST(rawfile, head_and_tokens) {
+    for (const auto& c : head_cases) {
+        parsed p = parse(c.content);
+        ASSERT_EQ(p.rc, c.rc) << c.what;
+        if (c.rc != raw_ok) continue;
+        EXPECT_STREQ(p.head.header, c.header) << c.what;
+        EXPECT_EQ(p.head.cases, c.cases) << c.what;
+        EXPECT_EQ(p.head.nvars, c.nvars) << c.what;
+        EXPECT_EQ(p.head.type, c.type) << c.what;
+        EXPECT_EQ(p.head.has_code, c.has_code) << c.what;
+        if (c.has_code) {
+            EXPECT_EQ(p.head.missing_code, c.code) << c.what;
+        }
+        EXPECT_EQ(p.tokens, c.tokens) << c.what;
+    }
+}
+
+TEST(rawfile, missing_file_does_not_open) {
+    tempdir dir;
+    rawfile rf;
+    rawhead h;
+    EXPECT_EQ(rf.begin(dir.file("absent.raw").c_str(), &h), raw_cantopen);
+    // A directory opens but cannot be read.
+    EXPECT_EQ(rf.begin(dir.path().c_str(), &h), raw_cantopen);
+}
+
+// Cases read with record(): a case cut short at the end is dropped, a token
+// that is no number stops the reading.
+TEST(rawfile, records) {
+    struct record_case {
+        const char* what;
+        const char* content;
+        int nvars;
+        std::vector<double> values;  // of the complete cases, in order
+        int last;                    // what the last call of record() gave
+    };
+    const record_case cases[] = {
+        {"complete cases", "H\n2 2 R -9 A B\n1 2\n3 4\n", 2, {1, 2, 3, 4}, 0},
+        {"an incomplete last case", "H\n3 2 R -9 A B\n1 2 3 4 5\n", 2, {1, 2, 3, 4}, 0},
+        {"values in any layout", "H\n2 3 R\nA\nB C 1\n\n2\n3 4 5\n6\n", 3, {1, 2, 3, 4, 5, 6}, 0},
+        {"a bad token", "H\n2 2 R -9 A B\n1 2\n3 x4\n", 2, {1, 2}, -2},
+        {"inf is no number", "H\n1 1 R A\ninf\n", 1, {}, -2},
+    };
+    tempdir dir;
+    for (const auto& c : cases) {
+        dir.write("r.raw", c.content);
+        rawfile rf;
+        rawhead h;
+        ASSERT_EQ(rf.begin(dir.file("r.raw").c_str(), &h), raw_ok) << c.what;
+        char names[raw_max_vars][raw_name_len + 1];
+        ASSERT_EQ(rf.names(c.nvars, names), c.nvars) << c.what;
+        int16_t map[raw_max_vars];
+        for (int i = 0; i < c.nvars; ++i) map[i] = static_cast<int16_t>(i);
+        std::vector<double> got;
+        double buf[raw_max_vars];
+        int r;
+        while ((r = rf.record(c.nvars, map, buf)) == 1) got.insert(got.end(), buf, buf + c.nvars);
+        EXPECT_EQ(r, c.last) << c.what;
+        EXPECT_EQ(got, c.values) << c.what;
+    }
+}
+
+// Names keep at most 15 characters; a file that ends early gives fewer.
+TEST(rawfile, names) {
+    tempdir dir;
+    dir.write("n.raw", "H\n1 3 R -9\nSHORT ABCDEFGHIJKLMNOPQRSTUVWXYZ\n");
+    rawfile rf;
+    rawhead h;
+    ASSERT_EQ(rf.begin(dir.file("n.raw").c_str(), &h), raw_ok);
+    char names[3][raw_name_len + 1];
+    EXPECT_EQ(rf.names(3, names), 2);
+    EXPECT_STREQ(names[0], "SHORT");
+    EXPECT_STREQ(names[1], "ABCDEFGHIJKLMNO");
+}
+
+// Tokens cut by the end of a block and a token longer than a block.
+TEST(rawfile, tokens_across_blocks) {
+    tempdir dir;
+    // 300000 values of 4 to 7 characters put token boundaries at every
+    // offset of the block around 1 MiB; their sum is known exactly.
+    std::string content = "Blocks\n300000 1 R\nV\n";
+    long long expect_cents = 0;
+    for (int i = 0; i < 300000; ++i) {
+        int cents = static_cast<int>((i * 7919LL) % 100000);
+        expect_cents += cents;
+        content += std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) +
+                   std::to_string(cents % 10) + (i % 3 == 0 ? "\n" : " ");
+    }
+    dir.write("b.raw", content);
+    rawfile rf;
+    rawhead h;
+    ASSERT_EQ(rf.begin(dir.file("b.raw").c_str(), &h), raw_ok);
+    char names[1][raw_name_len + 1];
+    ASSERT_EQ(rf.names(1, names), 1);
+    int16_t map[1] = {0};
+    double v;
+    long long n = 0, cents = 0;
+    while (rf.record(1, map, &v) == 1) {
+        ++n;
+        cents += std::llround(v * 100.0);
+    }
+    EXPECT_EQ(n, 300000);
+    EXPECT_EQ(cents, expect_cents);
+
+    // A token of 2 MiB is handed out as no number, and the reading goes on
+    // after it.
+    dir.write("l.raw", "Long\n1 1 R A " + std::string(2 << 20, '7') + " 5\n");
+    ASSERT_EQ(rf.begin(dir.file("l.raw").c_str(), &h), raw_ok);
+    std::string_view tok;
+    ASSERT_EQ(rf.token(&tok), 1);
+    EXPECT_EQ(tok, "A");
+    ASSERT_EQ(rf.token(&tok), 1);
+    double big;
+    EXPECT_FALSE(raw_number(tok, &big));
+    ASSERT_EQ(rf.token(&tok), 1);
+    EXPECT_EQ(tok, "5");
+    EXPECT_EQ(rf.token(&tok), 0);
+}
+
+}  // namespace

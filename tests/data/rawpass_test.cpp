@@ -1,0 +1,298 @@
+// The raw data file chooser and the data pass, on the script backend: small
+// files in a temporary directory, keys from a script, the screens read from
+// the screen log and from video memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "data/continuation.h"
+#include "data/raw.h"
+#include "data/rawfile.h"
+#include "frame/startup.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+// Starts the script backend on KEYS with the screen log in DIR/screen.log.
+void start(const tempdir& dir, const std::string& keys) {
+    std::remove(dir.file("screen.log").c_str());
+    setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
+    dispmode = 1;
+    outdrive = 1;
+    script(keys);
+}
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string vars_file(int nvars) {
+    std::string s = "Wide file\n1 " + std::to_string(nvars) + " R -9\n";
+    for (int i = 1; i <= nvars; ++i) s += "V" + std::to_string(i) + " ";
+    s += "\n";
+    for (int i = 1; i <= nvars; ++i) s += std::to_string(i) + " ";
+    return s + "\n";
+}
+
+struct open_case {
+    const char* what;
+    std::string content;
+    std::string keys;  // after the file name and Enter
+    int rc;
+    const char* shown;  // a text the screen log must hold
+};
+
+// Every refusal goes back to the name prompt, where F10 leaves.
+const open_case open_cases[] = {
+    {"a good file", "Four scores\n4 1 R -9\nSCORE\n1 2 3 4\n", "<Space> y", 0,
+     " You have read a file with     4 cases  "},
+    {"its header is shown", "Four scores\n4 1 R -9\nSCORE\n1 2 3 4\n", "<Space> y", 0,
+     "                                 Four scores"},
+    {"F1 at the confirmation", "Four\n4 1 R\nS 1 2 3 4\n", "<Space> <F1> <Space> y", 0,
+     "ACCESSED FILE"},
+    {"n at the confirmation", "Four\n4 1 R\nS 1 2 3 4\n", "<Space> n <F10>", -1,
+     "Is that the file you want?"},
+    {"F10 at the confirmation", "Four\n4 1 R\nS 1 2 3 4\n", "<Space> <F10>", -1,
+     "Is that the file you want?"},
+    {"F10 at the diskette prompt", "Four\n4 1 R\nS 1 2 3 4\n", "<F10>", -1,
+     "Insert your data storage diskette"},
+    {"200 variables", vars_file(200), "<Space> y", 0, " and 200 variables. It is described by  "},
+    {"201 variables", vars_file(201), "<Space> y <F10>", -1, " no more than 200 variables. "},
+    {"201 variables, help, then another name", vars_file(201),
+     "<Space> y <F1> <Space> <Space> <F10>", -1, "TOO MANY VARIABLES"},
+    {"type S", "Summary\n10 3 S\n", "<Space> <F10>", -1, " You have read an improper "},
+    {"type S and its help", "Summary\n10 3 S\n", "<Space> <F1> <Space> <F10>", -1,
+     "IMPROPER INPUT FILE"},
+    {"type r in lower case", "Lower\n1 1 r A 5\n", "<Space> y", 0, " and   1 variables."},
+    {"an empty file", "", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
+    {"no counts line", "Only a header\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
+    {"two fields", "Short\n4 1\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
+    {"no variables", "None\n4 0 R\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
+    {"negative variables", "Minus\n4 -2 R\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
+    {"a count beyond 16 bits", "Many\n40000 1 R\nX\n", "<Space> y", 0,
+     " You have read a file with 40000 cases  "},
+};
+
+TEST(open_raw_file, checks_and_screens) {
+    for (const auto& c : open_cases) {
+        tempdir dir;
+        dir.write("d.raw", c.content);
+        start(dir, quoted(dir.file("d.raw")) + " <Enter> " + c.keys);
+        char name[56] = {};
+        EXPECT_EQ(open_raw_file(name), c.rc) << c.what;
+        if (c.rc == 0) {
+            EXPECT_EQ(std::string(name), dir.file("d.raw")) << c.what;
+        }
+        EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
+    }
+}
+
+// A name that opens but cannot be read (a directory): the "does not exist"
+// window with the name below it, and its help.
+TEST(open_raw_file, unreadable_name) {
+    tempdir dir;
+    start(dir, quoted(dir.path()) + " <Enter> <Space> <F1> <Space> <F10>");
+    char name[56] = {};
+    EXPECT_EQ(open_raw_file(name), -1);
+    std::string log = dir.read("screen.log");
+    EXPECT_NE(log.find(" The input file shown below does "), std::string::npos);
+    EXPECT_NE(log.find("NON-EXISTENT FILE"), std::string::npos);
+}
+
+// A header of 80 characters starts at column 1 (not left of it).
+TEST(open_raw_file, long_header_in_column_1) {
+    tempdir dir;
+    std::string header(80, 'x');
+    dir.write("d.raw", header + "\n1 1 R A 5\n");
+    start(dir, quoted(dir.file("d.raw")) + " <Enter> <Space> y");
+    char name[56] = {};
+    ASSERT_EQ(open_raw_file(name), 0);
+    EXPECT_EQ(screen_row(12), header);
+}
+
+// What the data pass hands on, case by case.
+struct seen {
+    std::vector<std::vector<double>> cases;
+    std::vector<double> codes;          // the code in force at each case (NaN: none)
+    std::vector<std::string> counters;  // the record counter on screen at each case
+    std::vector<int64_t> file_cases;    // cases of each file, at its end
+    int files = 0;
+};
+
+void on_file(rawpass* p, const rawhead&) { ++static_cast<seen*>(p->ctx)->files; }
+
+void on_case(rawpass* p, const double* v) {
+    auto* s = static_cast<seen*>(p->ctx);
+    s->cases.emplace_back(v, v + p->nretained);
+    s->codes.push_back(p->has_code ? p->missing_code : NAN);
+    s->counters.push_back(screen_row(p->counter.row, 2, 7));
+}
+
+void on_end(rawpass* p, const rawhead&, int64_t n) {
+    static_cast<seen*>(p->ctx)->file_cases.push_back(n);
+}
+
+struct pass_run {
+    int rc;
+    seen s;
+    rawpass p;
+    char filename[56] = {};
+    char names[raw_max_vars][raw_name_len + 1] = {};
+};
+
+// Runs the pass over FIRST (in DIR) with KEYS for the continuation dialogs,
+// keeping the file variables of MAP (by file position, -1 dropped).
+void pass(pass_run* r, const tempdir& dir, const std::string& first, const std::string& keys,
+          std::vector<int16_t> map, bool own_length = false) {
+    start(dir, keys);
+    static int16_t full[raw_max_vars];
+    for (auto& m : full) m = -1;
+    int retained = 0;
+    for (size_t i = 0; i < map.size(); ++i) {
+        full[i] = map[i];
+        if (map[i] >= 0) ++retained;
+    }
+    std::snprintf(r->filename, sizeof r->filename, "%s", dir.file(first).c_str());
+    r->p.filename = r->filename;
+    r->p.retain_map = full;
+    r->p.nretained = retained;
+    r->p.nvars = static_cast<int>(map.size());
+    r->p.own_length = own_length;
+    r->p.names = r->names;
+    r->p.ctx = &r->s;
+    r->p.onfile = on_file;
+    r->p.oncase = on_case;
+    r->p.onend = on_end;
+    r->rc = read_raw_cases(&r->p);
+}
+
+TEST(read_raw_cases, one_file_by_retain_map) {
+    tempdir dir;
+    // Three variables, the third dropped, the first two swapped; the last
+    // case is incomplete and dropped.
+    dir.write("a.raw", "Three\n0 3 R -9\nA B\nC\n1 2 3\n4 5\n6 7 8\n");
+    pass_run r;
+    pass(&r, dir, "a.raw", "n", {1, 0, -1});
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.s.cases, (std::vector<std::vector<double>>{{2, 1}, {5, 4}}));
+    EXPECT_STREQ(r.names[0], "B");
+    EXPECT_STREQ(r.names[1], "A");
+    EXPECT_EQ(r.s.counters, (std::vector<std::string>{"     1", "     2"}));
+    EXPECT_EQ(r.s.file_cases, (std::vector<int64_t>{2}));
+    EXPECT_EQ(r.p.cases, 2);
+}
+
+// Continuation files: the counter runs on, each file's own code is taken
+// afresh, and a file without a code keeps the one in force.
+TEST(read_raw_cases, continuation_files_and_codes) {
+    tempdir dir;
+    dir.write("a.raw", "First\n2 1 R -9\nX\n1 2\n");
+    dir.write("b.raw", "Second, no code\n1 1 R X\n3\n");
+    dir.write("c.raw", "Third\n2 1 R 99\nX\n4 5\n");
+    auto next = [&](const char* f) { return "y <Space> " + quoted(dir.file(f)) + " <Enter> <Space> y "; };
+    pass_run r;
+    pass(&r, dir, "a.raw", next("b.raw") + next("c.raw") + "n", {0});
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.s.files, 3);
+    EXPECT_EQ(r.s.cases, (std::vector<std::vector<double>>{{1}, {2}, {3}, {4}, {5}}));
+    EXPECT_EQ(r.s.codes, (std::vector<double>{-9, -9, -9, 99, 99}));
+    EXPECT_EQ(r.s.counters,
+              (std::vector<std::string>{"     1", "     2", "     3", "     4", "     5"}));
+    EXPECT_EQ(r.s.file_cases, (std::vector<int64_t>{2, 1, 2}));
+    EXPECT_EQ(std::string(r.filename), dir.file("c.raw"));
+}
+
+// A file without a code: nothing is in force.
+TEST(read_raw_cases, no_code) {
+    tempdir dir;
+    dir.write("a.raw", "No code\n2 1 R X 0 -9\n");
+    pass_run r;
+    pass(&r, dir, "a.raw", "n", {0});
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_FALSE(r.p.has_code);
+    EXPECT_EQ(r.s.cases, (std::vector<std::vector<double>>{{0}, {-9}}));
+}
+
+// With each file's own length, a continuation file too short for a
+// retained variable gives NaN there.
+TEST(read_raw_cases, own_length) {
+    tempdir dir;
+    dir.write("a.raw", "Wide\n1 3 R -9\nA B C\n1 2 3\n");
+    dir.write("b.raw", "Narrow\n1 2 R -9\nA B\n4 5 6 7\n");
+    pass_run r;
+    pass(&r, dir, "a.raw", "y <Space> " + quoted(dir.file("b.raw")) + " <Enter> <Space> y n",
+         {-1, 0, 1}, true);
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_EQ(r.s.cases.size(), 3u);
+    EXPECT_EQ(r.s.cases[0], (std::vector<double>{2, 3}));
+    EXPECT_EQ(r.s.cases[1][0], 5);
+    EXPECT_TRUE(std::isnan(r.s.cases[1][1]));
+    EXPECT_EQ(r.s.cases[2][0], 7);
+}
+
+struct ending_case {
+    const char* what;
+    std::string keys;
+    const char* shown;
+    size_t cases;
+};
+
+// Ways a pass ends with -1: a bad value, F10 in the dialog or at the next
+// file's name prompt.
+TEST(read_raw_cases, ends_with_minus_1) {
+    tempdir dir;
+    dir.write("a.raw", "Good\n2 1 R -9\nX\n1 2\n");
+    dir.write("bad.raw", "Bad\n2 1 R -9\nX\n1 x 2\n");
+    const ending_case cases[] = {
+        {"a bad value", "<Space>", "INPUT DATA ERROR", 1},
+        {"F10 in the dialog", "<F10>", "End of file has been reached.", 2},
+        {"F10 at the next name", "y <Space> <F10>", "Enter the name of your INPUT file", 2},
+        {"a bad value in a continuation file",
+         "y <Space> " + quoted(dir.file("bad.raw")) + " <Enter> <Space> y <Space>",
+         "INPUT DATA ERROR", 3},
+    };
+    for (const auto& c : cases) {
+        pass_run r;
+        pass(&r, dir, c.cases == 1 ? "bad.raw" : "a.raw", c.keys, {0});
+        EXPECT_EQ(r.rc, -1) << c.what;
+        EXPECT_EQ(r.s.cases.size(), c.cases) << c.what;
+        EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
+    }
+}
+
+// The continuation dialog: F1 shows both help pages and asks again.
+TEST(ask_continuation, help_then_answers) {
+    tempdir dir;
+    struct answer_case {
+        const char* keys;
+        int rc;
+    };
+    const answer_case cases[] = {
+        {"y <Space>", 1}, {"Y <Space>", 1}, {"n", 0}, {"x", 0}, {"<Enter>", 0}, {"<F10>", -1},
+        {"<F1> <Space> <Space> n", 0},
+    };
+    for (const auto& c : cases) {
+        start(dir, c.keys);
+        EXPECT_EQ(ask_continuation(), c.rc) << c.keys;
+    }
+    std::string log = dir.read("screen.log");
+    EXPECT_NE(log.find("CONTINUATION DATA FILES"), std::string::npos);
+    EXPECT_NE(log.find(" but each must have the same number of variables,"), std::string::npos);
+}
+
+TEST(format6, as_printf_6d) {
+    struct fmt_case {
+        int64_t n;
+        const char* text;
+    };
+    const fmt_case cases[] = {
+        {0, "     0"},          {1, "     1"},           {99999, " 99999"},
+        {999999, "999999"},      {1000000, "1000000"},  {-5, "    -5"},
+        {INT64_MAX, "9223372036854775807"},
+    };
+    char out[24];
+    for (const auto& c : cases) EXPECT_STREQ(format6(c.n, out), c.text) << c.n;
+}
+
+}  // namespace
