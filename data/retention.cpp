@@ -1,7 +1,133 @@
 // Retention of variables.
 #include "data/retention.h"
 
+#include <cstdio>
+#include <string>
+
+#include "data/raw.h"
+#include "frame/keys.h"
+#include "frame/screen.h"
 #include "frame/screens.h"
+
+namespace {
+
+// The window for a file, or a selection, of more than max_retained
+// variables. Returns 0 to go on with the selection, -1 to leave.
+int too_many_window() {
+    for (;;) {
+        clearlines();
+        setline(2, " You have too many variables in the  ");
+        setline(3, " input data file.");
+        clearscreen(0);
+        window(2, 0x4F, 4, 80, 6);
+        char text[64];
+        std::snprintf(text, sizeof text, " You may retain up to %3d variables. ", max_retained);
+        putat(0x4F, 9, 22, text);
+        int key = statusline(0x4F, 1, 1, 1);
+        if (key == '?') {
+            too_many_help();
+            continue;
+        }
+        return key == '*' ? -1 : 0;
+    }
+}
+
+// " Do you wish to delete one or more variables?": 1 yes, 0 no, -1 leave.
+int delete_question() {
+    for (;;) {
+        clearlines();
+        setline(1, "");
+        setline(2, " Do you wish to delete one or ");
+        setline(3, " or more variables?");
+        setline(4, "");
+        clearscreen(0);
+        window(2, 0x4F, 25, 80, 4);
+        int key = statusline(0x4F, 1, 1, 4);
+        if (key == '?') {
+            selecting_help();
+            continue;
+        }
+        if (key == '*') return -1;
+        return key == 'y' || key == 'Y' ? 1 : 0;
+    }
+}
+
+// One retain key per variable. Returns 0, or -1 when the user left.
+int select_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* retain_map,
+                     int* nretained) {
+    for (;;) {
+        *nretained = 0;
+        clearlines();
+        setline(1, "");
+        setline(2, " Select the variables that you wish to ");
+        setline(3, " RETAIN in the correlation matrix.");
+        setline(4, "");
+        clearscreen(0);
+        window(2, 0x1F, 7, 80, 4);
+        statusline(0x1F, 1, 0, 4);
+        bool again = false;
+        for (int i = 0; i < nvars && !again; ++i) {
+            char text[80];
+            putat(0x0E, 15, 1, std::string(55, ' '));
+            std::snprintf(text, sizeof text, " Do you wish to retain   %.15s?     Y or N ", names[i]);
+            putat(0x0E, 15, 1, text);
+            int key = getkey();
+            if (key == key_f10) key = '*';
+            if (key == key_f1) key = '?';
+            if (key == '*') return -1;
+            if (key == '?') {
+                selecting_help();
+                again = true;
+            } else if (key == 'y' || key == 'Y') {
+                retain_map[i] = static_cast<int16_t>((*nretained)++);
+            } else {
+                retain_map[i] = -1;
+            }
+        }
+        if (!again) return 0;
+    }
+}
+
+}  // namespace
+
+int retain_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* retain_map,
+                     int* nretained) {
+    for (int i = 0; i < nvars; ++i) retain_map[i] = static_cast<int16_t>(i);
+    *nretained = nvars;
+    bool too_many = nvars > max_retained;
+    for (;;) {
+        if (too_many) {
+            if (too_many_window() == -1) return -1;
+        } else {
+            int answer = delete_question();
+            if (answer != 1) return answer;
+        }
+        if (select_variables(nvars, names, retain_map, nretained) == -1) return -1;
+        if (*nretained <= max_retained) return 0;
+        too_many = true;
+    }
+}
+
+int read_variable_names(char* filename, int64_t* cases, int* nretained, int* nvars,
+                        char (*var_names)[raw_name_len + 1], int16_t* retain_map) {
+    if (open_raw_file(filename) == -1) return -1;
+    rawfile rf;
+    rawhead head;
+    // The chooser has checked the file; it may have changed since.
+    if (rf.begin(filename, &head) != raw_ok || head.nvars <= 0 || head.nvars > raw_max_vars) {
+        input_data_error();
+        return -1;
+    }
+    *cases = head.cases;
+    *nvars = static_cast<int>(head.nvars);
+    int got = rf.names(*nvars, var_names);
+    rf.close();
+    if (got < *nvars) {
+        names_error_help();
+        return -1;
+    }
+    return retain_variables(*nvars, var_names, retain_map, nretained);
+}
 
 void selecting_help(bool retain_question) {
     const char* keep_key = retain_question ? " If you press y or Y, all of the variables in"
@@ -13,13 +139,13 @@ void selecting_help(bool retain_question) {
         "",
         " You must identify the variables that you wish",
         " to RETAIN for your analysis.",
+        "",
         keep_key,
         " your input file will be retained.",
         "",
         select_key,
         " be presented to you in turn, and you will",
         " decide for each whether it is to be retained.",
-        "",
     };
     helpwindow(lines, 11, 3, 5);
 }

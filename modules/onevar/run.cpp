@@ -90,6 +90,9 @@ int choose(onevar_list* head, const char (*names)[raw_name_len + 1], int nvars) 
     int all = retain_all();
     if (all == -1) return -1;
     if (all == 1) onemoment("");
+    // The hint row still reads " Help = F1     Exit = F10 "; the questions
+    // below offer no help, and their shorter hint would not cover it.
+    if (all == 0) fillcells(0, 23, 1, 80, ' ');
     for (int j = 1; j <= nvars; ++j) {
         if (all == 0) {
             char text[128];

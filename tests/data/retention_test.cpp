@@ -1,0 +1,109 @@
+// The retention dialog of raw data files and the reading of a file's names,
+// on the script backend.
+#include "data/retention.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "frame/startup.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+void start(const tempdir& dir, const std::string& keys) {
+    std::remove(dir.file("screen.log").c_str());
+    setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
+    dispmode = 1;
+    script(keys);
+}
+
+std::string repeat(const std::string& key, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += key + " ";
+    return out;
+}
+
+struct retain_case {
+    const char* what;
+    int nvars;
+    std::string keys;
+    int rc;
+    std::vector<int16_t> map;  // the first entries of retain_map
+    int retained;
+    const char* shown;
+};
+
+const retain_case retain_cases[] = {
+    {"n keeps all", 3, "n", 0, {0, 1, 2}, 3, " Do you wish to delete one or "},
+    {"any other key keeps all", 3, "<Enter>", 0, {0, 1, 2}, 3, " or more variables?"},
+    {"y, then a key for each", 3, "y y n Y", 0, {0, -1, 1}, 2,
+     " Do you wish to retain   V3?     Y or N "},
+    {"none retained", 2, "y n n", 0, {-1, -1}, 0, "RETAIN in the correlation matrix."},
+    {"F1 at the question", 2, "<F1> <Space> n", 0, {0, 1}, 2, " If you press n or N, all"},
+    {"F1 at a variable starts the selection again", 3, "y y <F1> <Space> n n y", 0, {-1, -1, 0},
+     1, "SELECTING VARIABLES"},
+    {"F10 at the question", 2, "<F10>", -1, {}, 0, " Do you wish to delete one or "},
+    {"F10 at a variable", 2, "y y <F10>", -1, {}, 0, " Do you wish to retain   V2?"},
+    // More than 51: the TOO MANY window, then the selection.
+    {"52 variables, 51 kept", 52, "<Space> " + repeat("y", 51) + "n", 0, {0, 1, 2}, 51,
+     " You may retain up to  51 variables. "},
+    {"52 variables, all kept, then 51", 52,
+     "<Space> " + repeat("y", 52) + "<Space> n " + repeat("y", 51), 0, {-1, 0, 1}, 51,
+     " You have too many variables in the  "},
+    {"200 variables, help at the window", 200, "<F1> <Space> <Space> y " + repeat("n", 199), 0,
+     {0, -1}, 1, "TOO MANY VARIABLES"},
+};
+
+TEST(retain_variables, dialog) {
+    for (const auto& c : retain_cases) {
+        tempdir dir;
+        start(dir, c.keys);
+        char names[raw_max_vars][raw_name_len + 1];
+        for (int i = 0; i < c.nvars; ++i) std::snprintf(names[i], sizeof names[i], "V%d", i + 1);
+        int16_t map[raw_max_vars];
+        int retained = -1;
+        EXPECT_EQ(retain_variables(c.nvars, names, map, &retained), c.rc) << c.what;
+        if (c.rc == 0) {
+            EXPECT_EQ(retained, c.retained) << c.what;
+            EXPECT_EQ(std::vector<int16_t>(map, map + c.map.size()), c.map) << c.what;
+        }
+        EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
+    }
+}
+
+TEST(read_variable_names, names_then_retention) {
+    tempdir dir;
+    dir.write("d.raw", "Three\n5 3 R -9\nAGE HEIGHT\nA_NAME_OF_TWENTY_CHARS\n1 2 3\n");
+    start(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y n");
+    char filename[56] = {};
+    char names[raw_max_vars][raw_name_len + 1];
+    int16_t map[raw_max_vars];
+    int64_t cases = 0;
+    int retained = 0, nvars = 0;
+    ASSERT_EQ(read_variable_names(filename, &cases, &retained, &nvars, names, map), 0);
+    EXPECT_EQ(cases, 5);
+    EXPECT_EQ(nvars, 3);
+    EXPECT_EQ(retained, 3);
+    EXPECT_STREQ(names[0], "AGE");
+    EXPECT_STREQ(names[1], "HEIGHT");
+    EXPECT_STREQ(names[2], "A_NAME_OF_TWENT");  // 15 characters kept
+    EXPECT_EQ(std::vector<int16_t>(map, map + 3), (std::vector<int16_t>{0, 1, 2}));
+}
+
+TEST(read_variable_names, too_few_names) {
+    tempdir dir;
+    dir.write("d.raw", "Three\n5 3 R -9\nAGE HEIGHT\n");
+    start(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y <Space>");
+    char filename[56] = {};
+    char names[raw_max_vars][raw_name_len + 1];
+    int16_t map[raw_max_vars];
+    int64_t cases = 0;
+    int retained = 0, nvars = 0;
+    EXPECT_EQ(read_variable_names(filename, &cases, &retained, &nvars, names, map), -1);
+    EXPECT_NE(dir.read("screen.log").find("VARIABLE NAMES ERROR"), std::string::npos);
+}
+
+}  // namespace
