@@ -198,6 +198,29 @@ TEST(onevar_e2e, continuation_files_give_the_same_report) {
     EXPECT_EQ(lines_with(report1, "Mean ").size(), 2u);
 }
 
+// The same cases laid out in different ways give the same report.
+TEST(onevar_e2e, layouts_read_the_same) {
+    const std::string layouts[] = {
+        "Cases per line\n4 2 R -9\nA B\n1 10\n2 -9\n3 30\n4 45\n",
+        "Values per line, CR LF\r\n4 2 R -9\r\nA\r\nB\r\n1\r\n10\r\n2\r\n-9\r\n3\r\n30\r\n4\r\n45\r\n",
+        "Blank lines first\n\n\n   \n4 2 R -9 A B 1 10 2 -9 3 30 4 45",
+        "Tabs and a cut case\n4 2 R -9\tA\tB\n1\t10 2 -9\n3 30\n\n4 45 5\n",
+    };
+    std::string first;
+    for (const auto& content : layouts) {
+        tempdir dir;
+        dir.write("d.raw", content);
+        run_result r = run(dir, run_keys("y", "d.raw", 2));
+        ASSERT_EQ(r.status, 0) << content << r.err;
+        std::string report = dir.read("printer.wrk");
+        if (first.empty()) first = report;
+        EXPECT_EQ(report, first) << content;
+    }
+    // A: 1, 2, 3, 4; B: 10, 30, 45 (one value missing).
+    EXPECT_NE(first.find("Mean      = 2.50000"), std::string::npos);
+    EXPECT_NE(first.find("Sum X   = 85.00000"), std::string::npos);
+}
+
 // Each file's own code: -9 is missing in the first file and 99 in the
 // second, so the values used are 99, 1, -9 and 3.
 TEST(onevar_e2e, missing_codes_per_file) {
