@@ -149,9 +149,9 @@ void names_error_help() {
         "             VARIABLE NAMES ERROR",
         "",
         " Your input file does not have the proper number",
-        " of variable names.  Each name must be one word",
-        " of no more than 15 characters.  A likely cause",
-        " is a name that is too long or has a blank in it.",
+        " of variable names: it ends before the last one.",
+        " Each variable needs a name of one word of no",
+        " more than 15 characters.",
     };
     helpwindow(lines, 6, 3, 5);
 }
