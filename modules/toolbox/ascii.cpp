@@ -2,7 +2,6 @@
 // (option G) to a file or the printer.
 #include "modules/toolbox/toolbox.h"
 
-#include <cstdio>
 #include <string>
 
 #include "frame/keys.h"
@@ -10,7 +9,6 @@
 #include "frame/screens.h"
 #include "modules/toolbox/ascii_table.h"
 #include "modules/toolbox/outfile.h"
-#include "platform/devices.h"
 
 void view_ascii() {
     clearscreen(0);
@@ -57,10 +55,10 @@ void print_ascii() {
     getentry(name, 55);
     onemoment("I am printing your ASCII table.");
     if (name[0] == '*') return;
-    FILE* out = dev_fopen(name, "w");
-    if (!out) {
+    outfile out;
+    if (out_open(&out, name, false) != 0) {
         outfile_failed(name);
         return;
     }
-    if (outfile_close(out, name, ascii_write(out) != 0) != 0) outfile_failed(name);
+    if (out_close(&out, ascii_write(out.f) == 0) != 0) outfile_failed(name);
 }

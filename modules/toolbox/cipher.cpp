@@ -210,45 +210,60 @@ void encode_file(FILE* src, const char* in, const char* out, const char* key) {
         return;
     }
     std::rewind(src);
-    FILE* dst = dev_fopen(out, "w");
-    if (!dst) {
+    outfile dst;
+    if (out_open(&dst, out, false) != 0) {
         std::fclose(src);
         outfile_failed(out);
         return;
     }
-    rc = encipher_file(kn, src, dst);
+    rc = encipher_file(kn, src, dst.f);
     bool readerr = std::ferror(src) != 0;
     std::fclose(src);
-    if (outfile_close(dst, out, rc != 0) != 0) {
+    if (rc != 0 || out_finish(&dst) != 0) {
+        out_close(&dst, false);
         if (readerr)
             readfailed(in);
         else
             outfile_failed(out);
         return;
     }
-    if (dev_isprinter(out)) {
-        static const char* const lines[] = {" Your ENCRYPTED file was sent to the  ",
-                                            " printer.  It cannot be read back, so ",
-                                            " your source file stays as it was.    "};
-        notice(lines, 3, 0x1F, in);
+    std::string written = out_readback(&dst);
+    if (written.empty()) {
+        // The printer, a device or a pipe: what went there cannot be read
+        // back, so the source cannot be let go.
+        if (out_close(&dst, true) != 0) {
+            outfile_failed(out);
+            return;
+        }
+        static const char* const printer[] = {" Your ENCRYPTED file was sent to the  ",
+                                              " printer.  It cannot be read back, so ",
+                                              " your source file stays as it was.    "};
+        static const char* const device[] = {" Your ENCRYPTED file was sent to a    ",
+                                             " device.  It cannot be read back, so  ",
+                                             " your source file stays as it was.    "};
+        notice(dev_isprinter(out) ? printer : device, 3, 0x1F, in);
         return;
     }
-    // Read the written file back: only a file that gives the source again
-    // lets the source go.
+    // Read the written file back before it takes its name: only a file that
+    // gives the source again is kept and lets the source go. One that does
+    // not is removed, and a file it was to replace stays.
     rc = -1;
     src = dev_fopen(in, "r");
-    FILE* enc = dev_fopen(out, "rb");
+    FILE* enc = std::fopen(written.c_str(), "rb");
     if (src && enc) rc = cipher_verify(kn, src, enc);
     if (src) std::fclose(src);
     if (enc) std::fclose(enc);
     if (rc != 0) {
-        struct stat st;
-        if (stat(dev_path(out).c_str(), &st) == 0 && S_ISREG(st.st_mode)) dev_remove(out);
+        out_close(&dst, false);
         static const char* const lines[] = {" Your ENCRYPTED file did not decode    ",
                                             " back to your source file exactly, so ",
                                             " it has not been kept.  Your source   ",
                                             " file shown below stays as it was.    "};
         notice(lines, 4, 0x4F, in);
+        return;
+    }
+    if (out_close(&dst, true) != 0) {
+        outfile_failed(out);
         return;
     }
     created(" Your ENCRYPTED file has been created ", " and stored for you.  It is stored in",
@@ -309,8 +324,8 @@ void decode() {
             nofilehelp();
             continue;
         }
-        FILE* dst = dev_fopen(out, "w");
-        if (!dst) {
+        outfile dst;
+        if (out_open(&dst, out, false) != 0) {
             std::fclose(src);
             outfile_failed(out);
             return;
@@ -320,14 +335,14 @@ void decode() {
         int rc;
         while ((rc = decipher(kn, src, &line)) == 0) {
             line.push_back('\n');
-            if (std::fwrite(line.data(), 1, line.size(), dst) != line.size()) {
+            if (out_write(&dst, line) != 0) {
                 failed = true;
                 break;
             }
         }
         bool readerr = rc < 0;
         std::fclose(src);
-        if (outfile_close(dst, out, failed || readerr) != 0) {
+        if (out_close(&dst, !failed && !readerr) != 0) {
             if (readerr)
                 readfailed(in);
             else

@@ -11,6 +11,7 @@
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/toolbox/normdev_data.h"
+#include "modules/toolbox/outfile.h"
 #include "modules/toolbox/randask.h"
 #include "platform/console.h"
 #include "platform/devices.h"
@@ -139,7 +140,7 @@ void run(bool append) {
     }
     if (ok) ok = out_write(&out, text) == 0;
     if (out_close(&out, ok) != 0) {
-        outfailed(name, append);
+        outfile_failed(name, append);
         return;
     }
     clearlines();

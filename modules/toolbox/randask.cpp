@@ -1,8 +1,6 @@
 // Questions and output screens of the random utilities.
 #include "modules/toolbox/randask.h"
 
-#include <cstring>
-
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "modules/toolbox/randint_sample.h"
@@ -59,33 +57,10 @@ void askseed() {
 int openoutput(outfile* out, const char* name, bool append) {
     while (out_open(out, name, append) != 0) {
         if (!dev_isprinter(name)) {
-            outfailed(name, append);
+            outfile_failed(name, append);
             return -1;
         }
         if (printeragain() != 0) return -1;
     }
     return 0;
-}
-
-void outfailed(const char* name, bool append) {
-    clearlines();
-    setline(1, "");
-    if (dev_isprinter(name)) {
-        setline(2, " The printer did not take all of the ");
-        setline(3, " output; the printout is incomplete. ");
-    } else if (append) {
-        setline(2, " The cases could not be added to the ");
-        setline(3, " file below; it is left as it was. ");
-    } else {
-        setline(2, " Your output file could not be written; ");
-        setline(3, " nothing was saved under the name below. ");
-    }
-    setline(4, "");
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 4);
-    if (!dev_isprinter(name)) {
-        int len = static_cast<int>(std::strlen(name));
-        putat(0x0E, 16, len < 80 ? (80 - len) / 2 + 1 : 1, name);
-    }
-    statusline(0x30, 0, 1, 1);
 }

@@ -1,10 +1,9 @@
 // Screens shared by random integers and random normal variables: the
 // question window, the seed question, the whole-number field they repeat,
-// the printer prompt after a failed open, and the window that reports an
-// output that could not be written.
+// and the printer prompt after a failed open.
 #pragma once
 
-#include "modules/toolbox/randout.h"
+#include "modules/toolbox/outfile.h"
 
 // Clears the screen in 0Eh, draws LINES[0..N-1] in a window of ATTR at row
 // 4, column 8 and the status line with PROMPT (no wait). The answer is typed
@@ -20,10 +19,6 @@ void askseed();
 
 // Opens NAME as out_open does. A printer that cannot be opened brings up the
 // printer prompt again (F10 there gives up); a file that cannot be created
-// is reported with outfailed. Returns 0, or -1 when nothing was opened.
+// is reported with outfile_failed. Returns 0, or -1 when nothing was
+// opened.
 int openoutput(outfile* out, const char* name, bool append);
-
-// Tells the user that the output to NAME was not written (or, when
-// APPEND, that the cases were not added and the file is as it was); waits
-// for a key.
-void outfailed(const char* name, bool append);

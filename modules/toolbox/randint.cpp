@@ -12,6 +12,7 @@
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
+#include "modules/toolbox/outfile.h"
 #include "modules/toolbox/randask.h"
 #include "modules/toolbox/randint_sample.h"
 #include "platform/console.h"
@@ -54,7 +55,7 @@ void finish(outfile* out, const char* name, const std::vector<std::string>& text
         }
         ok = out_write(out, texts[i]) == 0;
     }
-    if (out_close(out, ok) != 0) outfailed(name, false);
+    if (out_close(out, ok) != 0) outfile_failed(name);
 }
 
 void toprinter(int k) {

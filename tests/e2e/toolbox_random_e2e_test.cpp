@@ -178,7 +178,7 @@ TEST(toolbox_random, integers_to_an_unwritable_place) {
     run_result r =
         run(dir, sample_keys('a', 7, 1, 10, 9) + " c" + q("nodir/out.txt") + " <Space>" + leave);
     ASSERT_EQ(r.status, 0) << r.err;
-    int failed = screen_index(r, "Your output file could not be written;");
+    int failed = screen_index(r, " not be created or written.  Nothing ");
     ASSERT_GE(failed, 0);
     EXPECT_NE(r.screens[static_cast<size_t>(failed)].text().find("nodir/out.txt"),
               std::string::npos);
@@ -309,12 +309,16 @@ TEST(toolbox_random, normal_variables_to_an_unwritable_place) {
             run(dir, "d" + normal_keys(option, {"3", "2", "0", "1", "h", "0", "nodir/x.dat", "1"}) +
                          " <Space> <F10> <F10>");
         ASSERT_EQ(r.status, 0) << r.err;
-        int failed = screen_index(r, option == 'a' ? "Your output file could not be written;"
-                                                   : "The cases could not be added to the");
+        // Added cases also say that the file is as it was.
+        int failed = screen_index(r, option == 'a' ? " not be created or written.  Nothing "
+                                                   : " The file is left as it was. ");
         ASSERT_GE(failed, 0) << option;
         EXPECT_NE(r.screens[static_cast<size_t>(failed)].text().find("nodir/x.dat"),
                   std::string::npos);
         EXPECT_LT(screen_index(r, "Your output file is written"), 0) << option;
+        if (option == 'a') {
+            EXPECT_LT(screen_index(r, " The file is left as it was. "), 0);
+        }
         EXPECT_GE(screen_index(r, "RANDOM NORMAL VARIABLES", failed), 0) << option;
         EXPECT_FALSE(dir.exists("nodir"));
     }
@@ -324,7 +328,7 @@ TEST(toolbox_random, normal_variables_to_an_unwritable_place) {
             run(dir, "d" + normal_keys('b', {"3", "2", "0", "1", "", "0", "/dev/full", "1"}) +
                          " <Space> <F10> <F10>");
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_GE(screen_index(r, "The cases could not be added to the"), 0);
+        EXPECT_GE(screen_index(r, " The file is left as it was. "), 0);
         EXPECT_LT(screen_index(r, "Your output file is written"), 0);
     }
     // A print command that stops reading (true reads nothing): the job
