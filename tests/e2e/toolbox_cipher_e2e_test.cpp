@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -169,6 +170,37 @@ TEST(toolbox_cipher, unwritable_output_is_told_and_nothing_kept) {
         }
         EXPECT_EQ(dir.read("src.txt"), "keep me\n");
     }
+}
+
+TEST(toolbox_cipher, written_over_when_confirmed_and_devices_not_read_back) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("src.txt", "keep me\n");
+    dir.write("src.enc", "an older file\n");
+    // y to the overwrite question: the file is replaced whole, and no other
+    // file of that name (a temporary one) is left beside it.
+    run_result r = run_program("toolbox", dir,
+                               enter + encode_keys("src.txt", "src.enc", "Sesame5") + "y <Space> n " + leave);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(shows(r, " You already have an output file shown below. "));
+    EXPECT_TRUE(shows(r, " Your ENCRYPTED file has been created "));
+    std::string enc = dir.read("src.enc");
+    EXPECT_EQ(enc.size(), 8u);  // "keep me" and the marker
+    EXPECT_EQ(enc.back(), '\xe3');
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+        std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "src.enc" || name.rfind("src.enc", 0) != 0) << name;
+    }
+
+    // A device takes the file but cannot give it back: the source stays and
+    // is not offered for obliteration.
+    r = run_program("toolbox", dir,
+                    enter + encode_keys("src.txt", "/dev/null", "Sesame5") + "y <Space> " + leave);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(shows(r, " device.  It cannot be read back, so  "));
+    EXPECT_FALSE(shows(r, "has been created"));
+    EXPECT_FALSE(shows(r, "obliterate"));
+    EXPECT_EQ(dir.read("src.txt"), "keep me\n");
 }
 
 TEST(toolbox_cipher, one_file_under_two_names_is_refused) {
