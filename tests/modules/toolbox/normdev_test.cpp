@@ -3,7 +3,6 @@
 // model of the generator.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,20 +12,9 @@
 
 #include "modules/toolbox/normdev_data.h"
 #include "platform/rand48.h"
+#include "tests/modules/toolbox/rand48_model.h"
 
 namespace {
-
-// The 48-bit generator worked out apart from the C library (see
-// randint_test.cpp): x = 5DEECE66Dh * x + 11 mod 2^48 from seed * 2^16 +
-// 330Eh, each value x / 2^48.
-struct lcg {
-    uint64_t x;
-    explicit lcg(uint32_t seed) : x((uint64_t{seed} << 16) | 0x330E) {}
-    double next() {
-        x = (0x5DEECE66DULL * x + 0xB) & ((1ULL << 48) - 1);
-        return std::ldexp(static_cast<double>(x), -48);
-    }
-};
 
 std::vector<double> tokens(const std::string& text) {
     std::vector<double> out;

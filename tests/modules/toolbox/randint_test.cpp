@@ -4,27 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "modules/toolbox/randint_sample.h"
 #include "platform/rand48.h"
+#include "tests/modules/toolbox/rand48_model.h"
 
 namespace {
-
-// The 48-bit generator worked out here, apart from the C library: the state
-// starts as seed * 2^16 + 330Eh, steps as x = 5DEECE66Dh * x + 11 mod 2^48,
-// and each value is x / 2^48.
-struct lcg {
-    uint64_t x;
-    explicit lcg(uint32_t seed) : x((uint64_t{seed} << 16) | 0x330E) {}
-    double next() {
-        x = (0x5DEECE66DULL * x + 0xB) & ((1ULL << 48) - 1);
-        return std::ldexp(static_cast<double>(x), -48);
-    }
-};
 
 // The sample as the drawing rule defines it, from the model generator.
 std::vector<int32_t> model_sample(uint32_t seed, int k, int32_t s, int32_t e, bool replace) {
