@@ -101,6 +101,42 @@ TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
     EXPECT_GE(replay.screens.size(), 6u);
 }
 
+TEST(terminal, keys_arrive_in_the_forms_common_terminals_send) {
+    // Each case: the terminal type, and the bytes its Home, End, Up, Down
+    // and F1 keys send. The keys move the bar of TOOLBOX's main menu; the
+    // recorded keys show how they were decoded.
+    struct term_case {
+        const char* term;
+        const char* home;
+        const char* end;
+        const char* up;
+        const char* down;
+        const char* f1;
+    };
+    constexpr term_case cases[] = {
+        {"xterm-256color", "\033OH", "\033OF", "\033OA", "\033OB", "\033OP"},
+        {"xterm-256color", "\033[H", "\033[F", "\033[A", "\033[B", "\033OP"},
+        {"screen", "\033[1~", "\033[4~", "\033OA", "\033OB", "\033OP"},
+        {"linux", "\033[1~", "\033[4~", "\033[A", "\033[B", "\033[[A"},
+        {"tmux-256color", "\033[1~", "\033[4~", "\033OA", "\033OB", "\033OP"},
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        dir.write("tarn.sys", "1 1\n");
+        // F1 shows two windows and Esc the two credits screens: two
+        // spaces each. A lone Esc must not swallow the key after it.
+        std::string keys = std::string(c.end) + c.home + c.up + c.down + c.f1 + "  " + "\033" +
+                           "  " + "\033[21~";
+        pty_run r = run_in_pty("toolbox", dir, 80, 25, "Press a Capital Letter", keys,
+                               {"TERM=" + std::string(c.term), "TARN_RECORD=" + dir.file("rec.txt")});
+        EXPECT_EQ(r.status, 0) << c.term;
+        EXPECT_EQ(dir.read("rec.txt"),
+                  "<End>\n<Home>\n<Up>\n<Down>\n<F1>\n<Space>\n<Space>\n<Esc>\n<Space>\n"
+                  "<Space>\n<F10>\n")
+            << c.term << " " << c.home;
+    }
+}
+
 TEST(terminal, smaller_than_80_by_25_is_refused_with_a_message) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
