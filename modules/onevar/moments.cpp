@@ -3,6 +3,57 @@
 
 #include <cmath>
 
+namespace {
+
+// Numbers of about 32 digits as the unevaluated sum of two doubles. The
+// moments are differences of sums that agree in their leading digits when
+// the first value lies off the centre of the data; worked in plain doubles,
+// the difference keeps only what is left of 16 digits, worked this way it
+// keeps the digits the sums themselves carry.
+struct dd {
+    double hi = 0.0, lo = 0.0;
+};
+
+dd quick_sum(double a, double b) {  // |a| >= |b|
+    double s = a + b;
+    return {s, b - (s - a)};
+}
+
+dd two_sum(double a, double b) {
+    double s = a + b;
+    double z = s - a;
+    return {s, (a - (s - z)) + (b - z)};
+}
+
+dd operator+(dd x, dd y) {
+    dd s = two_sum(x.hi, y.hi);
+    return quick_sum(s.hi, s.lo + x.lo + y.lo);
+}
+
+dd operator-(dd x, dd y) { return x + dd{-y.hi, -y.lo}; }
+
+dd operator*(dd x, dd y) {
+    double p = x.hi * y.hi;
+    double e = std::fma(x.hi, y.hi, -p);
+    return quick_sum(p, e + (x.hi * y.lo + x.lo * y.hi));
+}
+
+dd operator/(dd x, dd y) {
+    double q = x.hi / y.hi;
+    dd r = x - dd{q, 0.0} * y;
+    return quick_sum(q, (r.hi + r.lo) / y.hi);
+}
+
+double val(dd x) { return x.hi + x.lo; }
+
+// Sum K of S as a dd: a sum and what its additions rounded away.
+dd sum_of(const ksums& s, int k) {
+    if (!std::isfinite(s.s[k])) return {s.s[k], 0.0};
+    return two_sum(s.s[k], s.c[k]);
+}
+
+}  // namespace
+
 void moments_stats(const moments& m, onestats* s) {
     *s = onestats{};
     if (m.n == 0) {
@@ -10,12 +61,15 @@ void moments_stats(const moments& m, onestats* s) {
         return;
     }
     const double n = static_cast<double>(m.n);
-    const double n2 = n * n;
-    const double s1 = m.dev1, s2 = m.dev2, s3 = m.dev3, s4 = m.dev4;
-    s->mean = m.shift + s1 / n;
-    s->m2 = s2 - s1 * s1 / n;
-    s->m3 = (s3 - s1 * s1 * s1 / n2) - (s2 - s1 * s1 / n) * (s1 * 3.0 / n);
-    s->m4 = (s4 - s3 * 4.0 * s1 / n) + (s2 * 2.0 - s1 * s1 / n) * (s1 * 3.0 * s1 / n2);
+    const dd nn{n, 0.0};
+    const dd n2 = nn * nn;  // N^2 of more than 94,906,265 values is no double
+    const dd s1 = sum_of(m.sums, 4), s2 = sum_of(m.sums, 5), s3 = sum_of(m.sums, 6),
+             s4 = sum_of(m.sums, 7);
+    const dd two{2.0, 0.0}, three{3.0, 0.0}, four{4.0, 0.0};
+    s->mean = val(dd{m.shift, 0.0} + s1 / nn);
+    s->m2 = val(s2 - s1 * s1 / nn);
+    s->m3 = val((s3 - s1 * s1 * s1 / n2) - (s2 - s1 * s1 / nn) * (s1 * three / nn));
+    s->m4 = val((s4 - s3 * four * s1 / nn) + (s2 * two - s1 * s1 / nn) * (s1 * three * s1 / n2));
     if (!(s->m2 > 0.0)) {
         s->constant = true;
         return;

@@ -62,10 +62,10 @@ void rows_of(const onevar_list* head, const onevar_var* v, std::string* rows, in
                       value_or_code(s.geo_ok, s.geo, head, 0).c_str(),
                       value_or_code(s.harm_ok, s.harm, head, 0).c_str());
     // "%-0.5lf": the 0 is a flag that '-' overrides, so it reads "%-.5f".
-    rows[8] = fmt("Sum X   = %-12.5f", m.sum1);
-    rows[9] = fmt("Sum X^2 = %-20.5f Sum x^2 = %-.5f", m.sum2, s.m2);
-    rows[10] = fmt("Sum X^3 = %-20.5f Sum x^3 = %-.5f", m.sum3, s.m3);
-    rows[11] = fmt("Sum X^4 = %-20.5f Sum x^4 = %-.5f", m.sum4, s.m4);
+    rows[8] = fmt("Sum X   = %-12.5f", m.sum(1));
+    rows[9] = fmt("Sum X^2 = %-20.5f Sum x^2 = %-.5f", m.sum(2), s.m2);
+    rows[10] = fmt("Sum X^3 = %-20.5f Sum x^3 = %-.5f", m.sum(3), s.m3);
+    rows[11] = fmt("Sum X^4 = %-20.5f Sum x^4 = %-.5f", m.sum(4), s.m4);
     rows[13] = "Missing value = " + code_text(head, 0);
 }
 

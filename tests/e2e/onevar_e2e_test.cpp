@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/harness.h"
@@ -315,6 +316,28 @@ std::string value_after(const std::string& report, const std::string& tag) {
     if (at == std::string::npos) return "";
     at += tag.size();
     return report.substr(at, report.find(' ', at) - at);
+}
+
+// Large values with a small spread: 10000000.2, then 500 pairs 10000000.1,
+// 10000000.3. By hand: mean 10000000.2; the deviations 0 and 500 pairs of
+// -0.1, 0.1 give M2 = 10 and M4 = 0.1, so sd = sqrt(10 / 1000) = 0.1, SE
+// 0.1 / sqrt(1001) = 0.0031607, biased sqrt(10 / 1001) = 0.0999500 and
+// kurtosis 1001 * 0.1 / 100 - 3 = -1.999; Sum X = 1001 * 10000000.2.
+TEST(onevar_e2e, large_values_with_a_small_spread) {
+    tempdir dir;
+    std::string content = "Large values, small spread\n1001 1 R -9\nBIG\n10000000.2\n";
+    for (int i = 0; i < 500; ++i) content += "10000000.1 10000000.3\n";
+    dir.write("big.raw", content);
+    run_result r = run(dir, run_keys("n", "big.raw", 1));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string report = dir.read("printer.wrk");
+    const std::pair<const char*, const char*> fields[] = {
+        {"Mean      = ", "10000000.20000"}, {"Std Dev     = ", "0.10000"},
+        {"N = ", "1001"},                   {"SE Mean   = ", "0.00316"},
+        {"Biased S.D. = ", "0.09995"},      {"Kurtosis    = ", "-1.99900"},
+        {"Range     = ", "0.20000"},        {"Sum X   = ", "10010000200.20000"},
+    };
+    for (const auto& [tag, want] : fields) EXPECT_EQ(value_after(report, tag), want) << tag;
 }
 
 // The certified value KEY ("mean" or "sd") of a NIST set, to 5 decimals.

@@ -29,10 +29,10 @@ std::string f5(double v) {
 TEST(moments, worked_example) {
     moments m = sums_of({1, 2, 3, 4});
     EXPECT_EQ(m.n, 4);
-    EXPECT_EQ(m.sum1, 10);
-    EXPECT_EQ(m.sum2, 30);
-    EXPECT_EQ(m.sum3, 100);
-    EXPECT_EQ(m.sum4, 354);
+    EXPECT_EQ(m.sum(1), 10);
+    EXPECT_EQ(m.sum(2), 30);
+    EXPECT_EQ(m.sum(3), 100);
+    EXPECT_EQ(m.sum(4), 354);
     EXPECT_EQ(m.minimum, 1);
     EXPECT_EQ(m.maximum, 4);
     onestats s;
@@ -167,6 +167,74 @@ TEST(moments, many_values_textbook_formulas) {
     EXPECT_DOUBLE_EQ(s.mean, 500.5);
     // sd of 1..n: sqrt(n (n + 1) / 12)
     EXPECT_NEAR(s.sd, std::sqrt(1000.0 * 1001.0 / 12.0), 1e-10);
+}
+
+// Exact sums of integers in 128 bits, and the rounding of a quotient to five
+// decimals as "%.5f" shows it, worked in integers: the expected values of the
+// tests below come from these, not from the formulas under test.
+__extension__ typedef __int128 i128;
+
+std::string exact5(i128 num, i128 den) {
+    if (den < 0) num = -num, den = -den;
+    bool neg = num < 0;
+    i128 a = neg ? -num : num;
+    i128 q = a * 100000 / den, r = a * 100000 % den;
+    if (2 * r >= den) ++q;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%lld.%05lld", neg && q != 0 ? "-" : "",
+                  static_cast<long long>(q / 100000), static_cast<long long>(q % 100000));
+    return buf;
+}
+
+// Plain running sums drift by a rounding an addition: over thousands of
+// values that shows in the printed digits. The sums must hold what a double
+// can hold of the exact sum.
+TEST(moments, sums_keep_the_digits_a_double_holds) {
+    // 10000000.2, then 500 pairs 10000000.1, 10000000.3: Sum X is
+    // 1001 * 10000000.2 = 10010000200.2 (a plain running sum gives .20010).
+    std::vector<double> xs = {10000000.2};
+    for (int i = 0; i < 500; ++i) {
+        xs.push_back(10000000.1);
+        xs.push_back(10000000.3);
+    }
+    EXPECT_EQ(f5(sums_of(xs).sum(1)), "10010000200.20000");
+
+    // Integers just above 2^26: their squares are exact doubles, their sum
+    // runs past 2^53, where a plain sum drops the low bits of every square.
+    // The exact sum, in 128 bits, rounds once to a double.
+    xs.clear();
+    i128 s2 = 0;
+    for (int i = 0; i < 20000; ++i) {
+        long long x = (1LL << 26) + (i * 7919LL) % 10007;
+        xs.push_back(static_cast<double>(x));
+        s2 += static_cast<i128>(x) * x;
+    }
+    const double want = static_cast<double>(s2);
+    EXPECT_NEAR(sums_of(xs).sum(2), want, std::nextafter(want, 1e300) - want);
+}
+
+// The central sums when the first value lies far off the centre: the
+// deviations from it are large, and the moments are the small differences
+// of large sums. Integer data: every deviation and its powers are exact, so
+// N M2 = N D2 - D1^2 and N^2 M3 = N^2 D3 - 3 N D1 D2 + 2 D1^3 are exact in
+// 128 bits (D the sums of the deviations from the first value, 0 here).
+TEST(moments, central_sums_with_the_first_value_off_centre) {
+    std::vector<double> xs = {0};
+    i128 d1 = 0, d2 = 0, d3 = 0;
+    for (long long i = 1; i < 2000; ++i) {
+        long long x = 2000 + (i * 7919) % 1999 - (i % 7) * (i % 11);
+        xs.push_back(static_cast<double>(x));
+        d1 += x;
+        d2 += static_cast<i128>(x) * x;
+        d3 += static_cast<i128>(x) * x * x;
+    }
+    const i128 n = static_cast<i128>(xs.size());
+    onestats s;
+    moments_stats(sums_of(xs), &s);
+    ASSERT_FALSE(s.constant);
+    EXPECT_EQ(f5(s.m2), exact5(n * d2 - d1 * d1, n));
+    EXPECT_EQ(f5(s.m3), exact5(n * n * d3 - 3 * n * d1 * d2 + 2 * d1 * d1 * d1, n * n));
+    EXPECT_EQ(f5(s.mean), exact5(d1, n));
 }
 
 // Without the means, neither the logarithms nor the reciprocals are taken,
