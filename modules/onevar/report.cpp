@@ -19,13 +19,18 @@ constexpr int first_row = 9;
 constexpr int last_row = 22;
 constexpr int report_cols = 78;
 
+// A value near the top of the range of a double takes some 300 digits, and
+// a row holds two of them: the text is sized to what it needs.
 __attribute__((format(printf, 1, 2))) std::string fmt(const char* f, ...) {
-    char buf[512];
-    va_list ap;
+    va_list ap, again;
     va_start(ap, f);
-    std::vsnprintf(buf, sizeof buf, f, ap);
+    va_copy(again, ap);
+    int len = std::vsnprintf(nullptr, 0, f, ap);
     va_end(ap);
-    return buf;
+    std::string out(len > 0 ? static_cast<size_t>(len) : 0, ' ');
+    if (len > 0) std::vsnprintf(out.data(), out.size() + 1, f, again);
+    va_end(again);
+    return out;
 }
 
 // The missing-data code as a value is shown, left-aligned in WIDTH; "none"

@@ -297,17 +297,30 @@ TEST(onevar_e2e, runs_that_end_without_a_report) {
     }
 }
 
-// A sum too wide for the 78 columns goes to the report whole.
+// A sum too wide for the 78 columns goes to the report whole, every digit of
+// it, even where two such numbers make a row of hundreds of characters.
 TEST(onevar_e2e, wide_numbers_reach_the_report_whole) {
-    tempdir dir;
-    dir.write("big.raw", "Large values\n3 1 R -9\nBIG\n123456789.5 987654321.25 555555555.75\n");
-    run_result r = run(dir, run_keys("n", "big.raw", 1));
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> s4 = lines_with(dir.read("printer.wrk"), "Sum X^4 = ");
-    ASSERT_EQ(s4.size(), 1u);
-    EXPECT_GT(s4[0].size(), 78u);
-    EXPECT_TRUE(std::regex_match(s4[0], std::regex(R"(Sum X\^4 = \d+\.\d{5} +Sum x\^4 = \d+\.\d{5})")))
-        << s4[0];
+    struct wide_case {
+        const char* values;
+        const char* row;  // the Sum X^4 row
+    };
+    const wide_case cases[] = {
+        {"123456789.5 987654321.25 555555555.75",
+         R"(Sum X\^4 = \d+\.\d{5} +Sum x\^4 = \d+\.\d{5})"},
+        // 1e64 and 3e64: S4 = 82e256 (258 digits); the deviations 0 and
+        // 2e64 from the first give M4 = (16 - 32 + 24 - 6)e256 = 2e256.
+        {"1e64 3e64", R"(Sum X\^4 = 8\d{257}\.\d{5} Sum x\^4 = 2\d{256}\.\d{5})"},
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        dir.write("big.raw", std::string("Large values\n3 1 R -9\nBIG\n") + c.values + "\n");
+        run_result r = run(dir, run_keys("n", "big.raw", 1));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> s4 = lines_with(dir.read("printer.wrk"), "Sum X^4 = ");
+        ASSERT_EQ(s4.size(), 1u) << c.values;
+        EXPECT_GT(s4[0].size(), 78u) << c.values;
+        EXPECT_TRUE(std::regex_match(s4[0], std::regex(c.row))) << s4[0];
+    }
 }
 
 // The value after TAG in the report (up to the next blank).
