@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -50,6 +51,18 @@ FILE* start_print_command(const std::vector<std::string>& words) {
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         close(fds[1]);
+        // On the terminal the screen belongs to the program: what the
+        // command says ("request id is ...", its errors) would be written
+        // over it and stay there. It goes nowhere; the exit status tells
+        // whether the job worked.
+        if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) {
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                if (isatty(STDOUT_FILENO)) dup2(null, STDOUT_FILENO);
+                if (isatty(STDERR_FILENO)) dup2(null, STDERR_FILENO);
+                if (null > STDERR_FILENO) close(null);
+            }
+        }
         std::vector<char*> argv;
         for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);

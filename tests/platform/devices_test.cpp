@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <pty.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/harness.h"
 
@@ -59,6 +62,47 @@ TEST(printer, appends_jobs_to_a_file_or_feeds_a_command) {
     setenv("TARN_PRINTER", dir.file("no/such/dir/jobs").c_str(), 1);
     EXPECT_EQ(dev_fopen("PRN", "w"), nullptr);
     unsetenv("TARN_PRINTER");
+}
+
+// On the terminal the screen is the program's own: what a print command
+// says on its standard output or error ("request id is ...", an error) must
+// not be written over it. Here standard output and error are a
+// pseudo-terminal while the job runs.
+TEST(printer, command_messages_stay_off_the_terminal) {
+    tempdir dir;
+    dir.write("noisy.sh", "#!/bin/sh\necho spoken\necho shouted >&2\ncat > \"$1\"\nexit 0\n");
+    std::string sh = dir.file("noisy.sh");
+    ASSERT_EQ(chmod(sh.c_str(), 0755), 0);
+    setenv("TARN_PRINTER", (sh + " " + dir.file("job")).c_str(), 1);
+
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int out = dup(STDOUT_FILENO), err = dup(STDERR_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
+    FILE* f = dev_fopen("PRN", "w");
+    int rc = -1;
+    if (f) {
+        std::fputs("the job\n", f);
+        rc = dev_fclose(f);
+    }
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    close(out);
+    close(err);
+    close(slave);
+    unsetenv("TARN_PRINTER");
+
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(dir.read("job"), "the job\n");
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    char buf[256];
+    ssize_t n = read(master, buf, sizeof buf);
+    close(master);
+    EXPECT_LE(n, 0) << std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 }  // namespace
