@@ -83,7 +83,7 @@ void moments_stats(const moments& m, onestats* s) {
     s->cv_ok = s->mean != 0.0;
     if (s->cv_ok) s->cv = s->sd / s->mean;
     s->geo_ok = !m.logrefused;
-    if (s->geo_ok) s->geo = std::exp(m.logsum / n);
-    s->harm_ok = !m.recrefused && m.recsum > 0.0;
-    if (s->harm_ok) s->harm = n / m.recsum;
+    if (s->geo_ok) s->geo = std::exp(m.logsum.value() / n);
+    s->harm_ok = !m.recrefused && m.recsum.value() > 0.0;
+    if (s->harm_ok) s->harm = n / m.recsum.value();
 }

@@ -16,19 +16,31 @@
 #include <cmath>
 #include <cstdint>
 
-// Eight sums side by side, each with the rounding errors of its additions
-// (Knuth's two-sum). Side by side, the eight additions of a value run as
-// vector operations: the data pass hardly slows down for the care.
+// Adds X to the sum *S, keeping in *C what the addition rounds away (Knuth's
+// two-sum).
+inline void twosum_add(double* s, double* c, double x) {
+    double a = *s + x;
+    double z = a - *s;
+    *c += (*s - (a - z)) + (x - z);
+    *s = a;
+}
+
+// A sum with the rounding errors of its additions.
+struct ksum {
+    double s = 0.0;  // the running sum
+    double c = 0.0;  // what its additions rounded away
+    void add(double x) { twosum_add(&s, &c, x); }
+    // The sum; a sum that overflowed stays infinite.
+    double value() const { return std::isfinite(s) ? s + c : s; }
+};
+
+// Eight such sums side by side: the eight additions of a value run as
+// vector operations, so the data pass hardly slows down for the care.
 struct ksums {
     double s[8] = {};  // the running sums
     double c[8] = {};  // what their additions rounded away
     void add(const double* t) {
-        for (int k = 0; k < 8; ++k) {
-            double a = s[k] + t[k];
-            double z = a - s[k];
-            c[k] += (s[k] - (a - z)) + (t[k] - z);
-            s[k] = a;
-        }
+        for (int k = 0; k < 8; ++k) twosum_add(&s[k], &c[k], t[k]);
     }
     // Sum K; a sum that overflowed stays infinite.
     double value(int k) const { return std::isfinite(s[k]) ? s[k] + c[k] : s[k]; }
@@ -38,8 +50,8 @@ struct moments {
     int64_t n = 0;  // values accumulated
     double shift = 0.0;  // c: the first value accumulated
     ksums sums;  // 0 to 3: of x, x^2, x^3, x^4; 4 to 7: of d, d^2, d^3, d^4
-    double logsum = 0.0;  // of ln x, while logrefused is false
-    double recsum = 0.0;  // of 1/x, while recrefused is false
+    ksum logsum;  // of ln x, while logrefused is false
+    ksum recsum;  // of 1/x, while recrefused is false
     bool logrefused = false;  // a value of 0 or below was seen
     bool recrefused = false;
     double minimum = 0.0, maximum = 0.0;  // meaningful once n > 0
@@ -72,8 +84,8 @@ inline void moments_add(moments* m, double x, bool means) {
     if (x > m->maximum) m->maximum = x;
     if (!means) return;
     if (x > 0.0) {
-        if (!m->logrefused) m->logsum += std::log(x);
-        if (!m->recrefused) m->recsum += 1.0 / x;
+        if (!m->logrefused) m->logsum.add(std::log(x));
+        if (!m->recrefused) m->recsum.add(1.0 / x);
     } else {
         m->logrefused = true;
         m->recrefused = true;

@@ -237,14 +237,32 @@ TEST(moments, central_sums_with_the_first_value_off_centre) {
     EXPECT_EQ(f5(s.mean), exact5(d1, n));
 }
 
+// The sums of logarithms and reciprocals over many values: 150000 pairs
+// a = m - 0.25, b = m + 0.25 with m = 10000000.5. By hand the geometric mean
+// is sqrt(ab) = sqrt(m^2 - 0.0625) = m - 3.1e-9 and the harmonic mean
+// 2ab / (a + b) = m - 0.0625 / m = m - 6.3e-9: both print as m.
+TEST(moments, means_of_many_values) {
+    std::vector<double> xs;
+    for (int i = 0; i < 150000; ++i) {
+        xs.push_back(10000000.25);
+        xs.push_back(10000000.75);
+    }
+    onestats s;
+    moments_stats(sums_of(xs), &s);
+    ASSERT_TRUE(s.geo_ok);
+    ASSERT_TRUE(s.harm_ok);
+    EXPECT_EQ(f5(s.geo), "10000000.50000");
+    EXPECT_EQ(f5(s.harm), "10000000.50000");
+}
+
 // Without the means, neither the logarithms nor the reciprocals are taken,
 // and the other statistics do not change.
 TEST(moments, means_not_wanted) {
     moments with = sums_of({0.5, 2, 4}, true);
     moments without = sums_of({0.5, 2, 4}, false);
-    EXPECT_EQ(without.logsum, 0.0);
-    EXPECT_EQ(without.recsum, 0.0);
-    EXPECT_NE(with.logsum, 0.0);
+    EXPECT_EQ(without.logsum.value(), 0.0);
+    EXPECT_EQ(without.recsum.value(), 0.0);
+    EXPECT_NE(with.logsum.value(), 0.0);
     onestats a, b;
     moments_stats(with, &a);
     moments_stats(without, &b);
