@@ -32,32 +32,49 @@ double stack_peek() {
 
 void stats_pair(double x, double y, int sign) {
     stat_regs& s = statregs;
+    if (!s.based) {
+        s.based = true;
+        s.cx = x;
+        s.cy = y;
+    }
+    double u = x - s.cx;
+    double v = y - s.cy;
     s.n += sign;
     s.sx += sign * x;
     s.sy += sign * y;
     s.sxx += sign * x * x;
     s.syy += sign * y * y;
     s.sxy += sign * x * y;
+    s.dx += sign * u;
+    s.dy += sign * v;
+    s.dxx += sign * u * u;
+    s.dyy += sign * v * v;
+    s.dxy += sign * u * v;
     // With no pair left the means are 0 rather than 0/0, so that no register
     // ever holds a value that is not a number.
     s.mx = s.n != 0 ? s.sx / s.n : 0.0;
     s.my = s.n != 0 ? s.sy / s.n : 0.0;
-    s.ssx = s.sxx - s.n * s.mx * s.mx;
-    s.ssy = s.syy - s.n * s.my * s.my;
-    s.spxy = s.sxy - s.mx * s.n * s.my;
+    // SSx = Sxx - n mean^2 taken about the first pair: the same sum, without
+    // squaring the distance of the data from 0.
+    s.ssx = s.n != 0 ? s.dxx - s.dx * s.dx / s.n : s.dxx;
+    s.ssy = s.n != 0 ? s.dyy - s.dy * s.dy / s.n : s.dyy;
+    s.spxy = s.n != 0 ? s.dxy - s.dx * s.dy / s.n : s.dxy;
 }
 
 void stats_clear() {
     stat_regs& s = statregs;
     s.n = s.sx = s.sy = s.sxx = s.syy = s.sxy = s.mx = s.my = 0.0;
+    s.based = false;
+    s.cx = s.cy = s.dx = s.dy = s.dxx = s.dyy = s.dxy = 0.0;
 }
 
 namespace {
 
-// SSx = Sxx raw - n mean^2 carries the rounding of the raw sums: for values
-// that are all equal it comes out a few units in the last place of Sxx raw
-// away from 0, on either side, and dividing by it would give a slope made of
-// rounding alone. A sum within 1e-12 of the raw sum is taken as 0.
+// A sum about the mean carries the rounding of the sums it comes from: after
+// pairs have been taken away again, values that are all equal can leave it
+// a few units in the last place of the sum of squares away from 0, on either
+// side, and dividing by it would give a slope made of rounding alone. A sum
+// within 1e-12 of the sum of squares (about the first pair) is taken as 0.
 double about_mean(double ss, double raw) {
     return std::fabs(ss) <= 1e-12 * std::fabs(raw) ? 0.0 : ss;
 }
@@ -71,8 +88,8 @@ stat_value defined(double v, bool ok) {
 
 stat_summary stats_summary() {
     const stat_regs& s = statregs;
-    double ssx = about_mean(s.ssx, s.sxx);
-    double ssy = about_mean(s.ssy, s.syy);
+    double ssx = about_mean(s.ssx, s.dxx);
+    double ssy = about_mean(s.ssy, s.dyy);
     bool one = s.n >= 1;
     bool two = s.n >= 2;
     // A negative sum of squares comes only from taking away pairs that were

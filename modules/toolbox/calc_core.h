@@ -25,17 +25,26 @@ double stack_pop();
 double stack_peek();
 
 // Statistics registers 1 to 11: the count, the five raw sums, the two means,
-// and the sums of squares and products about the means.
+// and the sums of squares and products about the means. The sums about the
+// means come from sums about the first pair entered since the registers
+// were cleared (BASED, CX, CY), not from the raw sums: for data far from 0
+// compared with their spread, Sxx raw - n mean^2 loses the spread to
+// rounding (100000.1, 100000.2, 100000.3 would have no spread left).
 struct stat_regs {
     double n, sx, sy, sxx, syy, sxy, mx, my, ssx, ssy, spxy;
+    bool based;
+    double cx, cy;                 // the first pair
+    double dx, dy, dxx, dyy, dxy;  // sums of x - cx, y - cy, their squares and products
 };
 extern stat_regs statregs;
 
 // Adds the pair (X, Y) to the registers, or (SIGN -1) takes it away; the
-// means and the sums about the means are recomputed from the raw sums.
+// means are recomputed from the raw sums, the sums about the means from the
+// sums about the first pair.
 void stats_pair(double x, double y, int sign);
 
-// Registers 1 to 8 become 0; 9 to 11 keep their values until the next pair.
+// Registers 1 to 8 (and the sums about the first pair) become 0; 9 to 11
+// keep their values until the next pair.
 void stats_clear();
 
 // One statistic: its value, and whether the data define it.

@@ -116,11 +116,12 @@ TEST(calc_stats, undefined_statistics_are_marked_not_computed) {
     EXPECT_FALSE(s.sdx.ok);
     EXPECT_FALSE(s.byx.ok);
 
-    // x = 0.1 three times: SSx comes out as -3.5e-18, not 0. It is taken as
-    // 0: SD x is 0 and no line of y on x exists; x on y does (slope 0).
+    // x = 0.1 three times: SSx is 0 (from the raw sums it would come out as
+    // -3.5e-18): SD x is 0 and no line of y on x exists; x on y does (slope
+    // 0).
     statregs = {};
     for (double y : {1.0, 2.0, 3.0}) stats_pair(0.1, y, 1);
-    EXPECT_NE(statregs.ssx, 0.0);
+    EXPECT_EQ(statregs.ssx, 0.0);
     s = stats_summary();
     EXPECT_TRUE(s.sdx.ok);
     EXPECT_EQ(s.sdx.v, 0.0);
@@ -138,6 +139,32 @@ TEST(calc_stats, undefined_statistics_are_marked_not_computed) {
     EXPECT_LT(statregs.ssx, 0);
     EXPECT_FALSE(s.sdx.ok);
     EXPECT_FALSE(s.r.ok);
+}
+
+// 105: data far from 0 compared with their spread. From the raw sums, SSx =
+// Sxx raw - n mean^2 loses the spread to rounding (for 100000.1, 100000.2,
+// 100000.3 Sxx raw is 3.0e10 and SSx 0.02). Worked by hand: deviations from
+// the mean -d, 0, d give SSx 2 d^2 and SD x d; y = x gives r 1 and slope 1,
+// y = -x r -1 and slope -1.
+TEST(calc_stats, data_far_from_zero_keep_their_spread) {
+    struct far_case {
+        double x0, d;  // x = x0 - d, x0, x0 + d
+        double sign;   // y = sign * x
+    };
+    constexpr far_case cases[] = {
+        {100000.2, 0.1, 1}, {100000002, 1, 1}, {1000000002, 1, -1}, {-5e7, 0.5, 1}, {12.5, 0.25, 1},
+    };
+    for (const auto& c : cases) {
+        statregs = {};
+        for (double x : {c.x0 - c.d, c.x0, c.x0 + c.d}) stats_pair(x, c.sign * x, 1);
+        stat_summary s = stats_summary();
+        ASSERT_TRUE(s.sdx.ok && s.sdy.ok && s.r.ok && s.byx.ok) << c.x0;
+        EXPECT_NEAR(s.sdx.v, c.d, c.d * 1e-8) << c.x0;
+        EXPECT_NEAR(s.sdy.v, c.d, c.d * 1e-8) << c.x0;
+        EXPECT_NEAR(s.r.v, c.sign, 1e-8) << c.x0;
+        EXPECT_NEAR(s.byx.v, c.sign, 1e-8) << c.x0;
+        EXPECT_NEAR(s.mx.v, c.x0, std::fabs(c.x0) * 1e-15) << c.x0;
+    }
 }
 
 // 104: memory arithmetic on one register.
@@ -373,6 +400,11 @@ TEST_F(calc, statistics_menu) {
     SetUp();
     s = run("c s 2 <Enter> s 4 <Enter> s 9 <Enter> s g m x e");
     EXPECT_EQ(s.row4, "5.00000000");
+    // Values far from 0 keep their spread: deviations -0.1, 0, 0.1 from
+    // the mean 100000.2, SD sqrt(0.02 / 2) = 0.1.
+    SetUp();
+    s = run("c s 100000.1 <Enter> s 100000.2 <Enter> s 100000.3 <Enter> s g s x e");
+    EXPECT_EQ(s.row4, "0.10000000");
 }
 
 // 207: the stack stays from one use of the calculator to the next; the
