@@ -235,6 +235,25 @@ char* format6(int64_t count, char* out) {
     return out;
 }
 
+char* count_up(char* text) {
+    size_t len = std::strlen(text);
+    for (size_t i = len; i-- > 0;) {
+        if (text[i] == ' ') {
+            text[i] = '1';
+            return text;
+        }
+        if (text[i] != '9') {
+            ++text[i];
+            return text;
+        }
+        text[i] = '0';
+    }
+    // All nines: one digit more.
+    std::memmove(text + 1, text, len + 1);
+    text[0] = '1';
+    return text;
+}
+
 int read_raw_cases(rawpass* p) {
     rawfile rf;
     double values[raw_max_vars];
@@ -278,7 +297,10 @@ int read_raw_cases(rawpass* p) {
         for (int k = 0; k < p->nretained; ++k) values[k] = std::numeric_limits<double>::quiet_NaN();
 
         int64_t filecases = 0;
+        // The counter text is counted up in place: formatting it afresh for
+        // every case would cost the pass more than the case itself.
         char count[24];
+        format6(p->cases, count);
         for (;;) {
             int r = rf.record(n, map, values);
             if (r == -1) {
@@ -293,7 +315,7 @@ int read_raw_cases(rawpass* p) {
             if (r == 0) break;  // the end of the file; a case cut short is dropped
             ++filecases;
             ++p->cases;
-            putat(p->counter.attr, p->counter.row, 2, format6(p->cases, count));
+            putat(p->counter.attr, p->counter.row, 2, count_up(count));
             if (p->oncase) p->oncase(p, values);
         }
         rf.close();

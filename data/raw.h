@@ -77,3 +77,7 @@ int read_raw_cases(rawpass* pass);
 // Writes COUNT right-aligned in six or more characters (as "%6d" does)
 // into OUT (at least 21 bytes); returns OUT.
 char* format6(int64_t count, char* out);
+
+// Counts TEXT, a count as format6 writes it (not negative), up by one in
+// place, in room for one more digit; returns TEXT.
+char* count_up(char* text);

@@ -295,4 +295,16 @@ TEST(format6, as_printf_6d) {
     for (const auto& c : cases) EXPECT_STREQ(format6(c.n, out), c.text) << c.n;
 }
 
+// The counter text counted up in place reads as format6 of the next count,
+// across every carry and the growth past six digits.
+TEST(count_up, as_format6_of_the_next_count) {
+    const int64_t starts[] = {0, 5, 95, 99990, 999990, 9999995, 999999999999999990, INT64_MAX - 25};
+    for (int64_t start : starts) {
+        char text[24], want[24];
+        format6(start, text);
+        for (int64_t n = start + 1; n <= start + 20; ++n)
+            ASSERT_STREQ(count_up(text), format6(n, want)) << n;
+    }
+}
+
 }  // namespace
