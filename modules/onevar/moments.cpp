@@ -62,7 +62,7 @@ void moments_stats(const moments& m, onestats* s) {
     }
     const double n = static_cast<double>(m.n);
     const dd nn{n, 0.0};
-    const dd n2 = nn * nn;  // N^2 of more than 94,906,265 values is no double
+    const dd n2 = nn * nn;  // beyond 94,906,265 values, N^2 is no longer exact in a double
     const dd s1 = sum_of(m.sums, 4), s2 = sum_of(m.sums, 5), s3 = sum_of(m.sums, 6),
              s4 = sum_of(m.sums, 7);
     const dd two{2.0, 0.0}, three{3.0, 0.0}, four{4.0, 0.0};
