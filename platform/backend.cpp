@@ -28,7 +28,6 @@ bool screenlog_attrs = false;
 long screenlog_count = 0;
 FILE* record = nullptr;
 long bell_count = 0;
-bool dirty = false;
 std::chrono::steady_clock::time_point last_render;
 
 constexpr auto render_interval = std::chrono::milliseconds(40);
@@ -135,7 +134,6 @@ int backend_key() {
     log_wait_screen();
     if (active == kind::terminal) {
         term_render();
-        dirty = false;
         last_render = std::chrono::steady_clock::now();
         int key = term_key();
         if (record) {
@@ -156,11 +154,9 @@ int backend_key() {
 
 void backend_touch() {
     if (active != kind::terminal) return;
-    dirty = true;
     auto now = std::chrono::steady_clock::now();
     if (now - last_render >= render_interval) {
         term_render();
-        dirty = false;
         last_render = now;
     }
 }
@@ -175,7 +171,6 @@ long backend_bells() { return bell_count; }
 void backend_pause(int ms) {
     if (active != kind::terminal) return;
     term_render();
-    dirty = false;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     last_render = std::chrono::steady_clock::now();
 }

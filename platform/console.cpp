@@ -15,8 +15,7 @@ bool line_ready = false;
 
 constexpr size_t line_max = 127;  // the DOS line buffer holds 127 characters
 
-void advance_row(int* row, int* col) {
-    (void)col;
+void advance_row(int* row) {
     if (*row < video_rows - 1) {
         ++*row;
         return;
@@ -57,14 +56,14 @@ void con_putch(uint8_t c) {
             col = 0;
             break;
         case 10:
-            advance_row(&row, &col);
+            advance_row(&row);
             break;
         default: {
             int off = row * 160 + col * 2;
             video_write(seg_colour, off, &c, 1);
             if (++col >= video_cols) {
                 col = 0;
-                advance_row(&row, &col);
+                advance_row(&row);
             }
         }
     }
