@@ -56,6 +56,22 @@ void printerready(int top, int left) {
     statusline(0x1F, 0, 1, 1);
 }
 
+int overwrite_warning(const char* const lines[4], const char* name) {
+    clearlines();
+    setline(2, lines[0]);
+    setline(4, lines[1]);
+    setline(5, lines[2]);
+    setline(7, lines[3]);
+    clearscreen(0);
+    window(2, 0x4F, 4, 80, 8);
+    // The cleared screen is black on black, and console output keeps the
+    // attribute of its cells: the name gets a visible one first.
+    fillcells(0x0E, 16, 23, static_cast<int>(std::strlen(name)), ' ');
+    locate(16, 23);
+    con_puts(name);
+    return statusline(0x30, 1, 1, 4);
+}
+
 int outputname(char* buffer) {
     for (;;) {
         clearlines();
@@ -77,19 +93,10 @@ int outputname(char* buffer) {
         if (!f) return 0;
         std::fclose(f);
         for (;;) {
-            clearlines();
-            setline(2, "  WARNING WARNING WARNING WARNING");
-            setline(4, " You already have an existing file ");
-            setline(5, " with the name shown below.");
-            setline(7, " Do you wish to write over it?");
-            clearscreen(0);
-            window(2, 0x4F, 4, 80, 8);
-            // The cleared screen is black on black, and console output keeps
-            // the attribute of its cells: the name gets a visible one first.
-            fillcells(0x0E, 16, 23, static_cast<int>(std::strlen(buffer)), ' ');
-            locate(16, 23);
-            con_puts(buffer);
-            int key = statusline(0x30, 1, 1, 4);
+            static const char* const warning[4] = {
+                "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
+                " with the name shown below.", " Do you wish to write over it?"};
+            int key = overwrite_warning(warning, buffer);
             if (key == '?') {
                 clearlines();
                 setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION");

@@ -32,5 +32,12 @@ void screendump(int top, int left, int bottom, int right, FILE* file);
 // "prn" is the printer), -1 when the user left.
 int outputname(char* buffer);
 
+// The warning before an existing output file is written over: LINES[0..3]
+// go into screen lines 2, 4, 5 and 7 of a window (style 2, attribute 4Fh)
+// centred across from row 4, NAME is written below it from row 16, column
+// 23, and the answer is read with the help hint and prompt 4. Returns the
+// key as statusline gives it.
+int overwrite_warning(const char* const lines[4], const char* name);
+
 // "Turn on your printer and load paper." and a wait.
 void printerready(int top, int left);

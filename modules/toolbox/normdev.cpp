@@ -3,7 +3,6 @@
 #include "modules/toolbox/toolbox.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "frame/keys.h"
@@ -13,7 +12,6 @@
 #include "modules/toolbox/normdev_data.h"
 #include "modules/toolbox/outfile.h"
 #include "modules/toolbox/randask.h"
-#include "platform/console.h"
 #include "platform/devices.h"
 
 namespace {
@@ -80,19 +78,10 @@ int normname(char* name, bool append) {
         std::fclose(f);
         if (append) return 0;
         for (;;) {
-            clearlines();
-            setline(2, "  WARNING WARNING WARNING WARNING  ");
-            setline(4, " You already have an existing file");
-            setline(5, " with the name shown below.");
-            setline(7, " Do you wish to write over it?");
-            clearscreen(0);
-            window(2, 0x4F, 4, 80, 8);
-            // The cleared screen is black on black, and console output keeps
-            // the attribute of its cells: the name gets a visible one first.
-            fillcells(0x0E, 16, 23, static_cast<int>(std::strlen(name)), ' ');
-            locate(16, 23);
-            con_puts(name);
-            int key = statusline(0x30, 1, 1, 4);
+            static const char* const warning[4] = {
+                "  WARNING WARNING WARNING WARNING  ", " You already have an existing file",
+                " with the name shown below.", " Do you wish to write over it?"};
+            int key = overwrite_warning(warning, name);
             if (key == 'y' || key == 'Y') return 0;
             if (key == '*') return -1;
             if (key != '?') break;
