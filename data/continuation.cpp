@@ -3,29 +3,30 @@
 
 #include "frame/keys.h"
 #include "frame/screen.h"
+#include "frame/screens.h"
 
 void continuation_help() {
-    clearlines();
-    setline(1, "        CONTINUATION DATA FILES");
-    setline(2, "");
-    setline(3, " A lengthy set of data that is stored in two or");
-    setline(4, " more files with different names can be read as");
-    setline(5, " one set: when the end of a file is reached, you");
-    setline(6, " give the information about the next continuation");
-    setline(7, " file.  You may give as many continuation files");
-    setline(8, " as you wish, one after the other.");
-    window(2, 0x0B, 3, 5, 8);
-    statusline(0x30, 0, 1, 1);
-    clearlines();
-    setline(1, " Each continuation file must have exactly the");
-    setline(2, " same format or structure as the first file.");
-    setline(3, "");
-    setline(4, " Each file may have a different number of cases,");
-    setline(5, " but each must have the same number of variables,");
-    setline(6, " in the same order and with the same names.");
-    setline(7, "");
-    window(2, 0x0B, 6, 8, 7);
-    statusline(0x30, 0, 1, 1);
+    static const char* const page1[] = {
+        "        CONTINUATION DATA FILES",
+        "",
+        " A lengthy set of data that is stored in two or",
+        " more files with different names can be read as",
+        " one set: when the end of a file is reached, you",
+        " give the information about the next continuation",
+        " file.  You may give as many continuation files",
+        " as you wish, one after the other.",
+    };
+    static const char* const page2[] = {
+        " Each continuation file must have exactly the",
+        " same format or structure as the first file.",
+        "",
+        " Each file may have a different number of cases,",
+        " but each must have the same number of variables,",
+        " in the same order and with the same names.",
+        "",
+    };
+    helpwindow(page1, 8, 3, 5, 0x30);
+    helpwindow(page2, 7, 6, 8, 0x30);
 }
 
 int ask_continuation() {

@@ -26,14 +26,14 @@ void helpwindow(const char* const* lines, int n, int top, int left, int status_a
 }
 
 void menuassist() {
-    clearlines();
-    setline(1, "   M E N U    A S S I S T A N C E");
-    setline(2, "");
-    setline(3, " Press the space bar.  Then press   ");
-    setline(4, " one of the capital letters beside");
-    setline(5, " the option you wish to use.");
-    window(2, 0x0B, 3, 5, 5);
-    statusline(0x4F, 0, 1, 1);
+    static const char* const lines[] = {
+        "   M E N U    A S S I S T A N C E",
+        "",
+        " Press the space bar.  Then press   ",
+        " one of the capital letters beside",
+        " the option you wish to use.",
+    };
+    helpwindow(lines, 5, 3, 5);
 }
 
 void noticebox(const char* year, int top, int left) {

@@ -27,12 +27,7 @@ void rtable_help() {
          " option of the main menu.  It explains missing data",
          " codes and case or variable deletion options."},
     };
-    for (int p = 0; p < 3; ++p) {
-        clearlines();
-        for (int i = 0; i < 6; ++i) setline(i + 1, pages[p][i]);
-        window(2, 0x0B, 1 + 3 * p, 1 + 3 * p, 6);
-        statusline(0x30, 0, 1, 1);
-    }
+    for (int p = 0; p < 3; ++p) helpwindow(pages[p], 6, 1 + 3 * p, 1 + 3 * p, 0x30);
 }
 
 void rtable_title() {

@@ -115,10 +115,7 @@ void utility_menu(const char* const* lines, int n, const char* title, int title_
         int key = statusline(0x30, 1, 1, 9);
         if (key == '*') return;
         if (key == '?') {
-            clearlines();
-            for (int i = 0; i < 3; ++i) setline(i + 1, help[i]);
-            window(2, 0x0B, 3, 5, 3);
-            statusline(0x30, 0, 1, 1);
+            helpwindow(help, 3, 3, 5, 0x30);
             menuassist();
             continue;
         }
