@@ -2,11 +2,12 @@
 // (from wait4), as one line on standard error:
 //   runner: seconds S peak_kb K status X
 // Usage: bench_runner PROGRAM [ARGS...]
-#include <chrono>
-#include <cstdio>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -84,9 +84,11 @@ int confirm_screen(const rawhead& head) {
         clearscreen(0);
         window(2, 0x4F, 4, 80, 5);
         char text[96];
-        std::snprintf(text, sizeof text, " You have read a file with %5" PRId64 " cases  ", head.cases);
+        std::snprintf(text, sizeof text, " You have read a file with %5" PRId64 " cases  ",
+                      head.cases);
         putat(0x4F, 6, 21, text);
-        std::snprintf(text, sizeof text, " and %3" PRId64 " variables. It is described by  ", head.nvars);
+        std::snprintf(text, sizeof text, " and %3" PRId64 " variables. It is described by  ",
+                      head.nvars);
         putat(0x4F, 7, 21, text);
         // A header of 79 or 80 characters would start left of column 1.
         int len = static_cast<int>(std::strlen(head.header));

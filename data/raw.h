@@ -37,20 +37,21 @@ struct rawcounter {
 };
 
 // The counter window of RTABLE (LINFIT's reads " Record #").
-constexpr rawcounter raw_counter_window = {{"", " Processing ", " Record #   ", "", ""}, 5, 0x4F, 16, 21};
+constexpr rawcounter raw_counter_window = {
+    {"", " Processing ", " Record #   ", "", ""}, 5, 0x4F, 16, 21};
 
 // One data pass over a raw data file and its continuation files. The
 // module fills the fields above the line; the pass keeps those below.
 struct rawpass {
-    char* filename = nullptr;           // the chosen file; takes each continuation file's name
+    char* filename = nullptr;             // the chosen file; takes each continuation file's name
     const int16_t* retain_map = nullptr;  // per file variable (raw_max_vars entries): its
-                                        // position in the record, or -1 when dropped
-    int nretained = 0;                  // values per record handed on
-    int nvars = 0;                      // values per case in the file
-    bool own_length = false;            // each file's counts line gives its own nvars
+                                          // position in the record, or -1 when dropped
+    int nretained = 0;                    // values per record handed on
+    int nvars = 0;                        // values per case in the file
+    bool own_length = false;              // each file's counts line gives its own nvars
     char (*names)[raw_name_len + 1] = nullptr;  // when set: the retained names, by retain_map
     rawcounter counter = raw_counter_window;
-    void* ctx = nullptr;                // the module's own data, for the hooks
+    void* ctx = nullptr;  // the module's own data, for the hooks
     // Before each file's counter window: the module's reading screen.
     void (*onfile)(rawpass* pass, const rawhead& head) = nullptr;
     // Each complete case: the retained values in retained order. With
@@ -59,9 +60,9 @@ struct rawpass {
     // After the last case of each file, with the cases read from it.
     void (*onend)(rawpass* pass, const rawhead& head, int64_t cases) = nullptr;
     // ----
-    bool has_code = false;     // a missing-data code is in force
+    bool has_code = false;      // a missing-data code is in force
     double missing_code = 0.0;  // the code of the latest file that gave one
-    int64_t cases = 0;         // complete cases of all files so far
+    int64_t cases = 0;          // complete cases of all files so far
 };
 
 // The data pass: opens FILENAME, reads its header, counts line and names,

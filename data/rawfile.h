@@ -89,7 +89,7 @@ private:
     bool error_ = false;
     bool skip_ = false;  // the rest of an over-long token is still to be skipped
     bool pending_ = false;
-    std::string held_;   // a token read ahead and given back
+    std::string held_;  // a token read ahead and given back
 };
 
 // True when TOK is wholly a decimal number: an optional sign (a leading +

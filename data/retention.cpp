@@ -69,7 +69,8 @@ int select_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* 
         for (int i = 0; i < nvars && !again; ++i) {
             char text[80];
             putat(0x0E, 15, 1, std::string(55, ' '));
-            std::snprintf(text, sizeof text, " Do you wish to retain   %.15s?     Y or N ", names[i]);
+            std::snprintf(text, sizeof text, " Do you wish to retain   %.15s?     Y or N ",
+                          names[i]);
             putat(0x0E, 15, 1, text);
             int key = getkey();
             if (key == key_f10) key = '*';

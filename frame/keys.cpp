@@ -39,8 +39,7 @@ int number_field(double* value, bool decimal) {
     bool point = false;
     for (;;) {
         int c = rawkey();
-        if (c > 126 || (c >= 1 && c <= 7) || (c >= 9 && c <= 12) || (c >= 14 && c <= 31))
-            continue;
+        if (c > 126 || (c >= 1 && c <= 7) || (c >= 9 && c <= 12) || (c >= 14 && c <= 31)) continue;
         if (c == 8) {
             if (count > 0) {
                 if (text[--count] == '.') point = false;

@@ -27,10 +27,8 @@ void helpwindow(const char* const* lines, int n, int top, int left, int status_a
 
 void menuassist() {
     static const char* const lines[] = {
-        "   M E N U    A S S I S T A N C E",
-        "",
-        " Press the space bar.  Then press   ",
-        " one of the capital letters beside",
+        "   M E N U    A S S I S T A N C E",    "",
+        " Press the space bar.  Then press   ", " one of the capital letters beside",
         " the option you wish to use.",
     };
     helpwindow(lines, 5, 3, 5);

@@ -1,15 +1,15 @@
 // Key scripts: items separated by white space, '#' to the end of the line a
 // comment, "text" typed character by character, <Name> one key, any other
 // item typed as it stands. Text is UTF-8 and is typed in code page 437.
-#include "platform/backend_impl.h"
+#include <strings.h>
 
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <strings.h>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backend_impl.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -20,16 +20,32 @@ struct key_name {
 };
 
 constexpr key_name names[] = {
-    {"Enter", 13}, {"Esc", 27}, {"BS", 8}, {"Tab", 9}, {"Space", 32},
-    {"F1", key_ext + 59}, {"F2", key_ext + 60}, {"F3", key_ext + 61},
-    {"F4", key_ext + 62}, {"F5", key_ext + 63}, {"F6", key_ext + 64},
-    {"F7", key_ext + 65}, {"F8", key_ext + 66}, {"F9", key_ext + 67},
-    {"F10", key_ext + 68}, {"Up", key_ext + scan_up},
-    {"Down", key_ext + scan_down}, {"Left", key_ext + scan_left},
-    {"Right", key_ext + scan_right}, {"Home", key_ext + scan_home},
-    {"End", key_ext + scan_end}, {"PgUp", key_ext + scan_pgup},
-    {"PgDn", key_ext + scan_pgdn}, {"Ins", key_ext + scan_ins},
-    {"Del", key_ext + scan_del}, {"Ctrl-C", 3},
+    {"Enter", 13},
+    {"Esc", 27},
+    {"BS", 8},
+    {"Tab", 9},
+    {"Space", 32},
+    {"F1", key_ext + 59},
+    {"F2", key_ext + 60},
+    {"F3", key_ext + 61},
+    {"F4", key_ext + 62},
+    {"F5", key_ext + 63},
+    {"F6", key_ext + 64},
+    {"F7", key_ext + 65},
+    {"F8", key_ext + 66},
+    {"F9", key_ext + 67},
+    {"F10", key_ext + 68},
+    {"Up", key_ext + scan_up},
+    {"Down", key_ext + scan_down},
+    {"Left", key_ext + scan_left},
+    {"Right", key_ext + scan_right},
+    {"Home", key_ext + scan_home},
+    {"End", key_ext + scan_end},
+    {"PgUp", key_ext + scan_pgup},
+    {"PgDn", key_ext + scan_pgdn},
+    {"Ins", key_ext + scan_ins},
+    {"Del", key_ext + scan_del},
+    {"Ctrl-C", 3},
 };
 
 // Types the UTF-8 text [P, END) as code page 437 keys.
@@ -38,9 +54,16 @@ void type_text(const char* p, const char* end, std::vector<int>* keys) {
         unsigned char c = static_cast<unsigned char>(*p);
         char32_t u = c;
         int len = 1;
-        if (c >= 0xF0) { u = c & 0x07; len = 4; }
-        else if (c >= 0xE0) { u = c & 0x0F; len = 3; }
-        else if (c >= 0xC0) { u = c & 0x1F; len = 2; }
+        if (c >= 0xF0) {
+            u = c & 0x07;
+            len = 4;
+        } else if (c >= 0xE0) {
+            u = c & 0x0F;
+            len = 3;
+        } else if (c >= 0xC0) {
+            u = c & 0x1F;
+            len = 2;
+        }
         for (int i = 1; i < len && p + i < end; ++i)
             u = (u << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
         p += len;
@@ -57,8 +80,15 @@ int script_parse(const std::string& text, std::vector<int>* keys, std::string* e
     int line = 1;
     while (p < end) {
         char c = *p;
-        if (c == '\n') { ++line; ++p; continue; }
-        if (std::isspace(static_cast<unsigned char>(c))) { ++p; continue; }
+        if (c == '\n') {
+            ++line;
+            ++p;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++p;
+            continue;
+        }
         if (c == '#') {
             while (p < end && *p != '\n') ++p;
             continue;
@@ -106,7 +136,9 @@ std::string script_item(int key) {
     if (key >= key_ext) return "";
     std::string s = "\"";
     if (key == '"' || key == '\\') s.push_back('\\');
-    if (key < 0x80) s.push_back(static_cast<char>(key));
-    else utf8_append(&s, cp437_glyph(static_cast<uint8_t>(key)));
+    if (key < 0x80)
+        s.push_back(static_cast<char>(key));
+    else
+        utf8_append(&s, cp437_glyph(static_cast<uint8_t>(key)));
     return s + "\"";
 }

@@ -6,13 +6,13 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <unistd.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
@@ -26,7 +26,7 @@ bool have_colour = false;
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) in
 // curses colour numbers.
-constexpr short pc_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr short pc_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 bool too_small() { return COLS < video_cols || LINES < video_rows; }
@@ -74,19 +74,19 @@ void define_keys() {
         int key;
     };
     static const seq seqs[] = {
-        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},
-        {"\033[8~", KEY_END},  {"\033[H", KEY_HOME},   {"\033[F", KEY_END},
-        {"\033OH", KEY_HOME},  {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
-        {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
-        {"\033[D", KEY_LEFT},  {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
-        {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},   {"\033OP", KEY_F(1)},
-        {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
-        {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
-        {"\033[14~", KEY_F(4)}, {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
-        {"\033[18~", KEY_F(7)}, {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
-        {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)}, {"\033[[B", KEY_F(2)},
-        {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
+        {"\033[1~", KEY_HOME},   {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},
+        {"\033[8~", KEY_END},    {"\033[H", KEY_HOME},   {"\033[F", KEY_END},
+        {"\033OH", KEY_HOME},    {"\033OF", KEY_END},    {"\033[2~", KEY_IC},
+        {"\033[3~", KEY_DC},     {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[A", KEY_UP},      {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},
+        {"\033OC", KEY_RIGHT},   {"\033OD", KEY_LEFT},   {"\033OP", KEY_F(1)},
+        {"\033OQ", KEY_F(2)},    {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+        {"\033[11~", KEY_F(1)},  {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)},
+        {"\033[14~", KEY_F(4)},  {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)},
+        {"\033[18~", KEY_F(7)},  {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)},
+        {"\033[21~", KEY_F(10)}, {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},
+        {"\033[[C", KEY_F(3)},   {"\033[[D", KEY_F(4)},  {"\033[[E", KEY_F(5)},
     };
     for (const auto& s : seqs)
         if (key_defined(s.s) <= 0) define_key(s.s, s.key);
@@ -96,19 +96,38 @@ void define_keys() {
 int map_function_key(int k) {
     if (k >= KEY_F(1) && k <= KEY_F(10)) return key_ext + scan_f1 + (k - KEY_F(1));
     switch (k) {
-        case KEY_UP: return key_ext + scan_up;
-        case KEY_DOWN: return key_ext + scan_down;
-        case KEY_LEFT: return key_ext + scan_left;
-        case KEY_RIGHT: return key_ext + scan_right;
-        case KEY_HOME: case KEY_A1: case KEY_FIND: return key_ext + scan_home;
-        case KEY_END: case KEY_C1: case KEY_SELECT: return key_ext + scan_end;
-        case KEY_PPAGE: case KEY_A3: return key_ext + scan_pgup;
-        case KEY_NPAGE: case KEY_C3: return key_ext + scan_pgdn;
-        case KEY_IC: return key_ext + scan_ins;
-        case KEY_DC: return key_ext + scan_del;
-        case KEY_BACKSPACE: return 8;
-        case KEY_ENTER: return 13;
-        default: return -1;
+        case KEY_UP:
+            return key_ext + scan_up;
+        case KEY_DOWN:
+            return key_ext + scan_down;
+        case KEY_LEFT:
+            return key_ext + scan_left;
+        case KEY_RIGHT:
+            return key_ext + scan_right;
+        case KEY_HOME:
+        case KEY_A1:
+        case KEY_FIND:
+            return key_ext + scan_home;
+        case KEY_END:
+        case KEY_C1:
+        case KEY_SELECT:
+            return key_ext + scan_end;
+        case KEY_PPAGE:
+        case KEY_A3:
+            return key_ext + scan_pgup;
+        case KEY_NPAGE:
+        case KEY_C3:
+            return key_ext + scan_pgdn;
+        case KEY_IC:
+            return key_ext + scan_ins;
+        case KEY_DC:
+            return key_ext + scan_del;
+        case KEY_BACKSPACE:
+            return 8;
+        case KEY_ENTER:
+            return 13;
+        default:
+            return -1;
     }
 }
 
@@ -116,8 +135,9 @@ int map_function_key(int k) {
 
 int term_start(std::string* err) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        *err = "no terminal: standard input and output must be a terminal "
-               "(set TARN_KEYS to run from a key script)";
+        *err =
+            "no terminal: standard input and output must be a terminal "
+            "(set TARN_KEYS to run from a key script)";
         return -1;
     }
     std::setlocale(LC_ALL, "");

@@ -47,14 +47,14 @@ struct ksums {
 };
 
 struct moments {
-    int64_t n = 0;  // values accumulated
-    double shift = 0.0;  // c: the first value accumulated
-    ksums sums;  // 0 to 3: of x, x^2, x^3, x^4; 4 to 7: of d, d^2, d^3, d^4
-    ksum logsum;  // of ln x, while logrefused is false
-    ksum recsum;  // of 1/x, while recrefused is false
+    int64_t n = 0;            // values accumulated
+    double shift = 0.0;       // c: the first value accumulated
+    ksums sums;               // 0 to 3: of x, x^2, x^3, x^4; 4 to 7: of d, d^2, d^3, d^4
+    ksum logsum;              // of ln x, while logrefused is false
+    ksum recsum;              // of 1/x, while recrefused is false
     bool logrefused = false;  // a value of 0 or below was seen
     bool recrefused = false;
-    double minimum = 0.0, maximum = 0.0;  // meaningful once n > 0
+    double minimum = 0.0, maximum = 0.0;                   // meaningful once n > 0
     double sum(int k) const { return sums.value(k - 1); }  // of x^k, K from 1 to 4
     double dev(int k) const { return sums.value(k + 3); }  // of d^k
 };
@@ -97,16 +97,16 @@ struct onestats {
     bool constant = false;  // no value, or no spread: nothing else is meaningful
     double mean = 0.0;
     double m2 = 0.0, m3 = 0.0, m4 = 0.0;  // sums of squared, cubed, 4th-power deviations
-    double sd = 0.0;    // sqrt(M2 / (N - 1))
-    double se = 0.0;    // sd / sqrt(N)
-    double bsd = 0.0;   // biased: sqrt(M2 / N)
-    double skew = 0.0;  // M3 / (M2 * bsd)
-    double kurt = 0.0;  // N * M4 / M2^2 - 3
+    double sd = 0.0;                      // sqrt(M2 / (N - 1))
+    double se = 0.0;                      // sd / sqrt(N)
+    double bsd = 0.0;                     // biased: sqrt(M2 / N)
+    double skew = 0.0;                    // M3 / (M2 * bsd)
+    double kurt = 0.0;                    // N * M4 / M2^2 - 3
     double range = 0.0;
-    bool cv_ok = false;  // false when the mean is 0
-    double cv = 0.0;     // sd / mean
-    bool geo_ok = false;  // false when the log sum was refused
-    double geo = 0.0;     // exp(L / N)
+    bool cv_ok = false;    // false when the mean is 0
+    double cv = 0.0;       // sd / mean
+    bool geo_ok = false;   // false when the log sum was refused
+    double geo = 0.0;      // exp(L / N)
     bool harm_ok = false;  // false when refused or the reciprocal sum is not above 0
     double harm = 0.0;     // N / R
 };

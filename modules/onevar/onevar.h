@@ -18,9 +18,9 @@ struct onevar_var {
 
 // The head of a run's variable list.
 struct onevar_list {
-    int64_t count = 0;  // records in the list
-    int means = 0;      // 1 when the geometric and harmonic means are wanted
-    bool has_code = false;     // a missing-data code is in force
+    int64_t count = 0;          // records in the list
+    int means = 0;              // 1 when the geometric and harmonic means are wanted
+    bool has_code = false;      // a missing-data code is in force
     double missing_code = 0.0;  // the code of the latest file that gave one
     onevar_var* first = nullptr;
     onevar_var* last = nullptr;

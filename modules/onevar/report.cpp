@@ -1,13 +1,14 @@
 // ONEVAR's report: one screen per variable, rows 9 to 22, copied as text into
 // the report file. A row that a very large number makes wider than the
 // copied 78 columns goes to the report whole, so that no digit is lost.
+#include "frame/report.h"
+
 #include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "frame/keys.h"
-#include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/onevar/moments.h"

@@ -102,7 +102,8 @@ int choose(onevar_list* head, const char (*names)[raw_name_len + 1], int nvars) 
             std::snprintf(text, sizeof text, "Would you like to retain %.15s?           ",
                           names[j - 1]);
             putat(0x0E, 12, 1, text);
-            std::snprintf(text, sizeof text, "Variables presently retained = %" PRId64, head->count);
+            std::snprintf(text, sizeof text, "Variables presently retained = %" PRId64,
+                          head->count);
             putat(0x0A, 14, 1, text);
             int key = statusline(0x30, 2, 1, 4);
             if (key == '*') return -1;

@@ -1,7 +1,5 @@
 // The ASCII table, viewed (option F) sixteen codes to a page, and written
 // (option G) to a file or the printer.
-#include "modules/toolbox/toolbox.h"
-
 #include <string>
 
 #include "frame/keys.h"
@@ -9,6 +7,7 @@
 #include "frame/screens.h"
 #include "modules/toolbox/ascii_table.h"
 #include "modules/toolbox/outfile.h"
+#include "modules/toolbox/toolbox.h"
 
 void view_ascii() {
     clearscreen(0);

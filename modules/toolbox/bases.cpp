@@ -1,8 +1,6 @@
 // Conversion of whole numbers between bases 2 to 36 (option E): the bases,
 // then any number of values converted with them, until the user asks for
 // new bases or leaves. The arithmetic is in bases_convert.
-#include "modules/toolbox/toolbox.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,6 +9,7 @@
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/toolbox/bases_convert.h"
+#include "modules/toolbox/toolbox.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 // menu ends by drawing the keypad again, since its window covers it. The
 // characters typed after a number on the same line are taken as the keys
 // that follow it, so "2 3 +" on one line pushes 2 and 3 and adds them.
-#include "modules/toolbox/calc_screen.h"
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "modules/toolbox/calc_core.h"
+#include "modules/toolbox/calc_screen.h"
 #include "modules/toolbox/toolbox.h"
 #include "platform/console.h"
 
@@ -58,8 +57,8 @@ constexpr command_letter letters[] = {
 
 // Menu lines: a key text, the arrow (code 26) and a label.
 constexpr const char* function_lines[] = {
-    " Change sign",         " Square root",        " Reciprocal", " Logarithm (common) ",
-    " Naperian logarithm", " Exp()",               " y^x",
+    " Change sign",        " Square root", " Reciprocal", " Logarithm (common) ",
+    " Naperian logarithm", " Exp()",       " y^x",
 };
 constexpr const char* trig_lines[] = {
     "", "  s \x1A Sin           ", "  c \x1A Cos", "  t \x1A Tan", "  e \x1A Exit", "",
@@ -69,17 +68,22 @@ constexpr const char* inverse_lines[] = {
 };
 constexpr const char* clear_lines[] = {" Calculator ", " Statistics", " Memories"};
 constexpr const char* stat_lines[] = {
-    " mx \x1A Mean X",        " my \x1A Mean Y",
-    " sx \x1A SD X",          " sy \x1A SD Y",
-    " ax \x1A Intercept, a(yx)", " bx \x1A Slope, b(yx)",
-    " ay \x1A Intercept, a(xy) ", " by \x1A Slope, b(xy)",
-    "  r \x1A Correlation",   " py \x1A y' = a + bx",
-    " px \x1A x' = a + by",   "  e \x1A Exit",
+    " mx \x1A Mean X",
+    " my \x1A Mean Y",
+    " sx \x1A SD X",
+    " sy \x1A SD Y",
+    " ax \x1A Intercept, a(yx)",
+    " bx \x1A Slope, b(yx)",
+    " ay \x1A Intercept, a(xy) ",
+    " by \x1A Slope, b(xy)",
+    "  r \x1A Correlation",
+    " py \x1A y' = a + bx",
+    " px \x1A x' = a + by",
+    "  e \x1A Exit",
 };
 constexpr const char* memory_lines[] = {
-    " si \x1A Store in Mi    ", " ri \x1A Recall Mi",   " +i \x1A Mi add",
-    " -i \x1A Mi subtract",    " xi \x1A Mi multiply", " /i \x1A Mi divide",
-    "  e \x1A Exit",
+    " si \x1A Store in Mi    ", " ri \x1A Recall Mi", " +i \x1A Mi add", " -i \x1A Mi subtract",
+    " xi \x1A Mi multiply",     " /i \x1A Mi divide", "  e \x1A Exit",
 };
 
 // The 13 keypad lines, built once.
@@ -269,10 +273,17 @@ void functions() {
 void trig(bool show) {
     if (show) menu(trig_lines, 6, 9, 9);
     switch (calc_key()) {
-        case 's': result(std::sin(stack_pop())); break;
-        case 'c': result(std::cos(stack_pop())); break;
-        case 't': result(std::tan(stack_pop())); break;
-        default: break;
+        case 's':
+            result(std::sin(stack_pop()));
+            break;
+        case 'c':
+            result(std::cos(stack_pop()));
+            break;
+        case 't':
+            result(std::tan(stack_pop()));
+            break;
+        default:
+            break;
     }
 }
 
@@ -289,8 +300,11 @@ void inverse() {
             result(std::fabs(x) <= 1 ? std::acos(x) : 0.0);
             break;
         }
-        case 't': result(std::atan(stack_pop())); break;
-        default: break;
+        case 't':
+            result(std::atan(stack_pop()));
+            break;
+        default:
+            break;
     }
 }
 
@@ -459,21 +473,70 @@ int command(int k) {
             result(y / x);
             break;
         }
-        case '=': showtop(); break;
-        case 'P': case 'p': result(pi); break;
-        case 'R': case 'r': result(stack_pop() * pi / 180); break;
-        case 'D': case 'd': result(stack_pop() * 180 / pi); break;
-        case 'F': case 'f': functions(); calc_keypad(); break;
-        case 'T': case 't': trig(k == 't'); calc_keypad(); break;
-        case 'I': case 'i': inverse(); calc_keypad(); break;
-        case 'C': case 'c': clearmenu(); calc_keypad(); break;
-        case 'S': case 's': pair(1); break;
-        case 'N': case 'n': pair(-1); break;
-        case 'G': case 'g': statsmenu(); calc_keypad(); break;
-        case 'M': case 'm': memorymenu(); calc_keypad(); break;
-        case 'H': case 'h': calc_help(); calc_draw(); break;
-        case 'E': case 'e': return 1;
-        default: message(unknown_text); break;
+        case '=':
+            showtop();
+            break;
+        case 'P':
+        case 'p':
+            result(pi);
+            break;
+        case 'R':
+        case 'r':
+            result(stack_pop() * pi / 180);
+            break;
+        case 'D':
+        case 'd':
+            result(stack_pop() * 180 / pi);
+            break;
+        case 'F':
+        case 'f':
+            functions();
+            calc_keypad();
+            break;
+        case 'T':
+        case 't':
+            trig(k == 't');
+            calc_keypad();
+            break;
+        case 'I':
+        case 'i':
+            inverse();
+            calc_keypad();
+            break;
+        case 'C':
+        case 'c':
+            clearmenu();
+            calc_keypad();
+            break;
+        case 'S':
+        case 's':
+            pair(1);
+            break;
+        case 'N':
+        case 'n':
+            pair(-1);
+            break;
+        case 'G':
+        case 'g':
+            statsmenu();
+            calc_keypad();
+            break;
+        case 'M':
+        case 'm':
+            memorymenu();
+            calc_keypad();
+            break;
+        case 'H':
+        case 'h':
+            calc_help();
+            calc_draw();
+            break;
+        case 'E':
+        case 'e':
+            return 1;
+        default:
+            message(unknown_text);
+            break;
     }
     return 0;
 }

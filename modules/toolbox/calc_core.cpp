@@ -118,15 +118,24 @@ stat_summary stats_summary() {
 int memory_apply(int op, int i, double t) {
     double m = memregs[i];
     switch (op) {
-        case 's': m = t; break;
-        case '+': m = t + m; break;
-        case '-': m = m - t; break;
-        case 'x': m = t * m; break;
+        case 's':
+            m = t;
+            break;
+        case '+':
+            m = t + m;
+            break;
+        case '-':
+            m = m - t;
+            break;
+        case 'x':
+            m = t * m;
+            break;
         case '/':
             if (t == 0.0) return -1;
             m = m / t;
             break;
-        default: return 0;
+        default:
+            return 0;
     }
     if (std::isnan(m)) return -2;
     memregs[i] = m;

@@ -1,12 +1,11 @@
 // The calculator's help: six windows drawn one after another over the
 // calculator screen, each held until a key. The second, fourth and fifth
 // windows are drawn over the screen lines the window before them left.
-#include "modules/toolbox/calc_screen.h"
-
 #include <cstdint>
 
 #include "frame/keys.h"
 #include "frame/screen.h"
+#include "modules/toolbox/calc_screen.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 // come back from decoding is refused before anything is written, and the
 // source is offered for obliteration only after the encrypted file has been
 // written completely and read back as the source, line for line.
-#include "modules/toolbox/toolbox.h"
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/toolbox/cipher_line.h"
 #include "modules/toolbox/outfile.h"
+#include "modules/toolbox/toolbox.h"
 #include "platform/devices.h"
 
 namespace {
@@ -27,20 +27,20 @@ using nametexts = const char* const[6];
 
 constexpr nametexts encode_in = {
     " Please enter the Drive\\Path\\Filename of ", " the file you wish to ENCRYPT.           ",
-    " Example:  The filename is  LETTER.TXT   ", " and it is stored on a disk you have put ",
-    " in Drive B.  Thus, you would enter      ", "    B:LETTER.TXT <cr>                    "};
+    " Example:  The filename is  LETTER.TXT   ",   " and it is stored on a disk you have put ",
+    " in Drive B.  Thus, you would enter      ",   "    B:LETTER.TXT <cr>                    "};
 constexpr nametexts encode_out = {
     " Please enter the Drive\\Path\\Filename  ", " of the encrypted output file.",
-    " Example:  The filename is  LETTER.ENC",   " and you wish to store it on a disk in",
-    " Drive B.  Thus, you would enter",         "    B:LETTER.ENC <cr>"};
+    " Example:  The filename is  LETTER.ENC",    " and you wish to store it on a disk in",
+    " Drive B.  Thus, you would enter",          "    B:LETTER.ENC <cr>"};
 constexpr nametexts decode_in = {
     " Please enter the Drive\\Path\\Filename of ", " the file you wish to DECODE.",
-    " Example:  The filename is  LETTER.ENC",     " and it is stored on a disk you have put",
-    " in Drive B.  Thus, you would enter",        "    B:LETTER.ENC <cr>"};
+    " Example:  The filename is  LETTER.ENC",      " and it is stored on a disk you have put",
+    " in Drive B.  Thus, you would enter",         "    B:LETTER.ENC <cr>"};
 constexpr nametexts decode_out = {
     " Please enter the Drive\\Path\\Filename  ", " of the decoded output file.",
-    " Example:  The filename is  LETTER.TXT",   " and you wish to store it on a disk in",
-    " Drive B.  Thus, you would enter",         "    B:LETTER.TXT <cr>"};
+    " Example:  The filename is  LETTER.TXT",    " and you wish to store it on a disk in",
+    " Drive B.  Thus, you would enter",          "    B:LETTER.TXT <cr>"};
 
 // Asks for a file name into NAME (56 bytes). Returns 0, or -1 for F10.
 int askname(const nametexts& texts, int attr, char* name) {
@@ -87,8 +87,7 @@ void notice(const char* const* lines, int n, int attr, const char* name) {
 
 void readfailed(const char* name) {
     static const char* const lines[] = {" Your input file shown below could ",
-                                        " not be read.  Nothing has been    ",
-                                        " stored. "};
+                                        " not be read.  Nothing has been    ", " stored. "};
     notice(lines, 3, 0x4F, name);
 }
 
@@ -109,8 +108,8 @@ bool overwrite_ok(const char* name) {
     FILE* f = dev_fopen(name, "r");
     if (!f) return true;
     std::fclose(f);
-    return askyes(" You already have an output file shown below. ", " Do you wish to write over it?",
-                  name);
+    return askyes(" You already have an output file shown below. ",
+                  " Do you wish to write over it?", name);
 }
 
 // The encoder's key, visible as typed, at least 5 characters, confirmed.
@@ -171,11 +170,10 @@ void created(const char* l2, const char* l3, const char* name) {
 void refused(long line, const char* name) {
     char l3[48];
     std::snprintf(l3, sizeof l3, " encrypted: line %ld holds a character ", line);
-    const char* const lines[] = {" Your source file shown below cannot be ", l3,
-                                 " that would not come back from decoding ",
-                                 " (a tab or other control code, or an ",
-                                 " accented or other non-ASCII letter). ",
-                                 " Nothing has been written. "};
+    const char* const lines[] = {
+        " Your source file shown below cannot be ", l3,
+        " that would not come back from decoding ", " (a tab or other control code, or an ",
+        " accented or other non-ASCII letter). ",   " Nothing has been written. "};
     notice(lines, 6, 0x4F, name);
 }
 
@@ -188,7 +186,8 @@ int obliterate(const char* name, const plainscan_result& scan) {
     if (!f) return -1;
     bool failed = false;
     for (long i = 0; i <= scan.pieces && !failed; ++i)
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) failed = true;
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size())
+            failed = true;
     if (dev_fclose(f) != 0) failed = true;
     if (dev_remove(name) != 0) failed = true;
     return failed ? -1 : 0;
@@ -255,10 +254,9 @@ void encode_file(FILE* src, const char* in, const char* out, const char* key) {
     if (enc) std::fclose(enc);
     if (rc != 0) {
         out_close(&dst, false);
-        static const char* const lines[] = {" Your ENCRYPTED file did not decode    ",
-                                            " back to your source file exactly, so ",
-                                            " it has not been kept.  Your source   ",
-                                            " file shown below stays as it was.    "};
+        static const char* const lines[] = {
+            " Your ENCRYPTED file did not decode    ", " back to your source file exactly, so ",
+            " it has not been kept.  Your source   ", " file shown below stays as it was.    "};
         notice(lines, 4, 0x4F, in);
         return;
     }
@@ -266,8 +264,7 @@ void encode_file(FILE* src, const char* in, const char* out, const char* key) {
         outfile_failed(out);
         return;
     }
-    created(" Your ENCRYPTED file has been created ", " and stored for you.  It is stored in",
-            out);
+    created(" Your ENCRYPTED file has been created ", " and stored for you.  It is stored in", out);
     if (!askyes(" Do you want to obliterate the ", " source file shown below?", in)) return;
     clearscreen(0);
     pleasewait(8, 80);

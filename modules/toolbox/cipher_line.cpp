@@ -127,7 +127,8 @@ int plainscan(FILE* in, plainscan_result* res) {
             return 1;
         }
         ++res->pieces;
-        if (static_cast<int>(piece.size()) > res->longest) res->longest = static_cast<int>(piece.size());
+        if (static_cast<int>(piece.size()) > res->longest)
+            res->longest = static_cast<int>(piece.size());
     }
 }
 

@@ -1,8 +1,6 @@
 // TOOLBOX's frame: start-up with the report file held open, the main menu
 // with its zoom-open effect and highlight bar, the description screen, and
 // the utility menu that three utilities share.
-#include "modules/toolbox/toolbox.h"
-
 #include <cctype>
 
 #include "frame/keys.h"
@@ -10,6 +8,7 @@
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "frame/startup.h"
+#include "modules/toolbox/toolbox.h"
 #include "platform/backend.h"
 #include "platform/video.h"
 
@@ -141,7 +140,7 @@ void toolbox_run() {
         "  F  View ASCII Table",
         "  G  Print ASCII Table",
     };
-    static void (*const utilities[])() = {calculator,       encryption, random_integers,
+    static void (*const utilities[])() = {calculator,       encryption,       random_integers,
                                           normal_variables, base_conversions, view_ascii,
                                           print_ascii};
     for (;;) {

@@ -1,7 +1,5 @@
 // Random normal variables written as a raw data file (option D): a new file
 // with its header records, or cases added to the end of an existing one.
-#include "modules/toolbox/toolbox.h"
-
 #include <cstdio>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "modules/toolbox/normdev_data.h"
 #include "modules/toolbox/outfile.h"
 #include "modules/toolbox/randask.h"
+#include "modules/toolbox/toolbox.h"
 #include "platform/devices.h"
 
 namespace {

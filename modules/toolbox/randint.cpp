@@ -1,8 +1,6 @@
 // Random integers, sampled with or without replacement (option C): the
 // range and count questions, the drawing, and the output menu that sends one
 // sample to the screen, the printer or a disk file as often as wanted.
-#include "modules/toolbox/toolbox.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -15,6 +13,7 @@
 #include "modules/toolbox/outfile.h"
 #include "modules/toolbox/randask.h"
 #include "modules/toolbox/randint_sample.h"
+#include "modules/toolbox/toolbox.h"
 #include "platform/console.h"
 #include "platform/devices.h"
 

@@ -190,7 +190,9 @@ TEST(read_raw_cases, continuation_files_and_codes) {
     dir.write("a.raw", "First\n2 1 R -9\nX\n1 2\n");
     dir.write("b.raw", "Second, no code\n1 1 R X\n3\n");
     dir.write("c.raw", "Third\n2 1 R 99\nX\n4 5\n");
-    auto next = [&](const char* f) { return "y <Space> " + quoted(dir.file(f)) + " <Enter> <Space> y "; };
+    auto next = [&](const char* f) {
+        return "y <Space> " + quoted(dir.file(f)) + " <Enter> <Space> y ";
+    };
     pass_run r;
     pass(&r, dir, "a.raw", next("b.raw") + next("c.raw") + "n", {0});
     ASSERT_EQ(r.rc, 0);
@@ -269,7 +271,12 @@ TEST(ask_continuation, help_then_answers) {
         int rc;
     };
     const answer_case cases[] = {
-        {"y <Space>", 1}, {"Y <Space>", 1}, {"n", 0}, {"x", 0}, {"<Enter>", 0}, {"<F10>", -1},
+        {"y <Space>", 1},
+        {"Y <Space>", 1},
+        {"n", 0},
+        {"x", 0},
+        {"<Enter>", 0},
+        {"<F10>", -1},
         {"<F1> <Space> <Space> n", 0},
     };
     for (const auto& c : cases) {
@@ -287,8 +294,12 @@ TEST(format6, as_printf_6d) {
         const char* text;
     };
     const fmt_case cases[] = {
-        {0, "     0"},          {1, "     1"},           {99999, " 99999"},
-        {999999, "999999"},      {1000000, "1000000"},  {-5, "    -5"},
+        {0, "     0"},
+        {1, "     1"},
+        {99999, " 99999"},
+        {999999, "999999"},
+        {1000000, "1000000"},
+        {-5, "    -5"},
         {INT64_MAX, "9223372036854775807"},
     };
     char out[24];

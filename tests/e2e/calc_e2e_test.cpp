@@ -72,9 +72,9 @@ TEST(calc_e2e, help_windows_show_their_worked_examples) {
 
     const logged_screen* memory = r.find("MEMORY ARITHMETIC");
     ASSERT_NE(memory, nullptr);
-    for (const char* line : {"║ To clear all 21 memory registers, press cm ", "║    15.67 <cr> ms9 <cr> ",
-                             "║    15.67 <cr> m+14 <cr> ", "║    mr14 <cr> ",
-                             "║    mr4 <cr> mr19 <cr> + m+17 <cr> "})
+    for (const char* line :
+         {"║ To clear all 21 memory registers, press cm ", "║    15.67 <cr> ms9 <cr> ",
+          "║    15.67 <cr> m+14 <cr> ", "║    mr14 <cr> ", "║    mr4 <cr> mr19 <cr> + m+17 <cr> "})
         EXPECT_TRUE(has(*memory, line)) << line;
 
     // Then the whole calculator screen again.
@@ -89,7 +89,8 @@ TEST(calc_e2e, capital_t_reads_its_key_without_the_window) {
         const char* keys;
         bool window;
     };
-    for (const trig_case& c : {trig_case{"1 <Enter> T s e", false}, trig_case{"1 <Enter> t s e", true}}) {
+    for (const trig_case& c :
+         {trig_case{"1 <Enter> T s e", false}, trig_case{"1 <Enter> t s e", true}}) {
         tempdir dir;
         run_result r = calc_run(dir, c.keys);
         EXPECT_EQ(r.find("  s → Sin") != nullptr, c.window) << c.keys;
@@ -117,10 +118,8 @@ TEST(calc_e2e, menus_are_drawn_over_the_keypad_and_the_keypad_again) {
         const char* line;  // a line of the menu window
     };
     constexpr menu_case cases[] = {
-        {"f <Space> e", "Space Bar Exits"},
-        {"i e e", "  s → Inv-sin"},
-        {"c x e", " Calculator "},
-        {"g e e", " py → y' = a + bx"},
+        {"f <Space> e", "Space Bar Exits"}, {"i e e", "  s → Inv-sin"},
+        {"c x e", " Calculator "},          {"g e e", " py → y' = a + bx"},
         {"m e e", " si → Store in Mi    "},
     };
     for (const auto& c : cases) {

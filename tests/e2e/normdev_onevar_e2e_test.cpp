@@ -69,9 +69,11 @@ TEST(normdev_onevar, generated_file_is_read_and_analysed) {
         char line[200];
         std::snprintf(line, sizeof line, "Mean      = %-12.5f  Std Dev     = %-12.5f  N = %-5d",
                       static_cast<double>(mean), sd, 42);
-        EXPECT_NE(report.find(line), std::string::npos) << "VAR" << j << ": " << line << "\n" << report;
-        EXPECT_NE(report.find("(" + std::to_string(j + 1) + ") Variable Name = VAR" + std::to_string(j)),
-                  std::string::npos);
+        EXPECT_NE(report.find(line), std::string::npos) << "VAR" << j << ": " << line << "\n"
+                                                        << report;
+        EXPECT_NE(
+            report.find("(" + std::to_string(j + 1) + ") Variable Name = VAR" + std::to_string(j)),
+            std::string::npos);
     }
 }
 

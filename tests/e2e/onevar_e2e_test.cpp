@@ -16,9 +16,7 @@
 namespace {
 
 // Keys from the title's means question to a confirmed file FILE.
-std::string open_keys(const std::string& file) {
-    return " \"" + file + "\" <Enter> <Space> y";
-}
+std::string open_keys(const std::string& file) { return " \"" + file + "\" <Enter> <Space> y"; }
 
 // A whole run: MEANS at the title, FILE, all variables, no more files, a
 // key for each of PAGES report screens, F10 at the title.
@@ -34,7 +32,9 @@ run_result run(const tempdir& dir, const std::string& keys) {
 }
 
 // LINE padded with blanks to the 78 columns a report line holds.
-std::string line78(const std::string& line) { return line + std::string(78 - line.size(), ' ') + "\n"; }
+std::string line78(const std::string& line) {
+    return line + std::string(78 - line.size(), ' ') + "\n";
+}
 
 // The report block of one variable from its 14 rows (9 to 22).
 std::string block(const std::vector<std::string>& rows) {
@@ -62,22 +62,23 @@ TEST(onevar_e2e, worked_example_line_for_line) {
     dir.write("score.raw", "Four scores\n4 1 R -9\nSCORE\n1\n2\n3\n4\n");
     run_result r = run(dir, run_keys("y", "score.raw", 1));
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string expect = report_head + block({
-        "(1) Variable Name = SCORE          ",
-        "Mean      = 2.50000       Std Dev     = 1.29099       N = 4    ",
-        "SE Mean   = 0.64550       Biased S.D. = 1.11803     ",
-        "Skew      = 0.00000       Kurtosis    = -1.36000    ",
-        "Minimum   = 1.00000       Maximum     = 4.00000     ",
-        "Range     = 3.00000       Coeff of var = 0.51640     ",
-        "Geometric mean = 2.21336  Harmonic mean  = 1.92000",
-        "",
-        "Sum X   = 10.00000    ",
-        "Sum X^2 = 30.00000             Sum x^2 = 5.00000",
-        "Sum X^3 = 100.00000            Sum x^3 = 0.00000",
-        "Sum X^4 = 354.00000            Sum x^4 = 10.25000",
-        "",
-        "Missing value = -9.00000",
-    });
+    std::string expect =
+        report_head + block({
+                          "(1) Variable Name = SCORE          ",
+                          "Mean      = 2.50000       Std Dev     = 1.29099       N = 4    ",
+                          "SE Mean   = 0.64550       Biased S.D. = 1.11803     ",
+                          "Skew      = 0.00000       Kurtosis    = -1.36000    ",
+                          "Minimum   = 1.00000       Maximum     = 4.00000     ",
+                          "Range     = 3.00000       Coeff of var = 0.51640     ",
+                          "Geometric mean = 2.21336  Harmonic mean  = 1.92000",
+                          "",
+                          "Sum X   = 10.00000    ",
+                          "Sum X^2 = 30.00000             Sum x^2 = 5.00000",
+                          "Sum X^3 = 100.00000            Sum x^3 = 0.00000",
+                          "Sum X^4 = 354.00000            Sum x^4 = 10.25000",
+                          "",
+                          "Missing value = -9.00000",
+                      });
     EXPECT_EQ(dir.read("printer.wrk"), expect);
     // The screen shows the same rows.
     const logged_screen* s = r.find("(1) Variable Name = SCORE");
@@ -96,11 +97,15 @@ struct block_case {
 };
 
 const block_case block_cases[] = {
-    {"a constant", "Fives\n3 1 R -9\nC\n5 5 5\n", "y",
+    {"a constant",
+     "Fives\n3 1 R -9\nC\n5 5 5\n",
+     "y",
      {"(1) Variable Name = C              ", "",
       "This variable is not a variable.  It's a constant.", "", "", "", "", "", "", "", "", "", "",
       ""}},
-    {"no value but missing ones", "Empty\n2 2 R -9\nA B\n-9 1 -9 2\n", "n",
+    {"no value but missing ones",
+     "Empty\n2 2 R -9\nA B\n-9 1 -9 2\n",
+     "n",
      {"(1) Variable Name = A              ", "",
       "This variable is not a variable.  It's a constant.", "", "", "", "", "", "", "", "", "", "",
       ""}},
@@ -108,42 +113,45 @@ const block_case block_cases[] = {
     // deviations -7/3, 2/3, 5/3 give M3 = (-343 + 8 + 125)/27 = -70/9 and
     // M4 = (2401 + 16 + 625)/81 = 338/9; skew = M3 / (M2 sqrt(M2/3)),
     // kurtosis 3 M4 / M2^2 - 3 = -1.5; sd / mean = 1.56125.
-    {"refused means", "Mixed signs\n3 1 R -9\nX\n-1 2 3\n", "y",
+    {"refused means",
+     "Mixed signs\n3 1 R -9\nX\n-1 2 3\n",
+     "y",
      {"(1) Variable Name = X              ",
       "Mean      = 1.33333       Std Dev     = 2.08167       N = 3    ",
       "SE Mean   = 1.20185       Biased S.D. = 1.69967     ",
       "Skew      = -0.52800      Kurtosis    = -1.50000    ",
       "Minimum   = -1.00000      Maximum     = 3.00000     ",
       "Range     = 4.00000       Coeff of var = 1.56125     ",
-      "Geometric mean = -9.00000  Harmonic mean  = -9.00000", "",
-      "Sum X   = 4.00000     ",
+      "Geometric mean = -9.00000  Harmonic mean  = -9.00000", "", "Sum X   = 4.00000     ",
       "Sum X^2 = 14.00000             Sum x^2 = 8.66667",
       "Sum X^3 = 34.00000             Sum x^3 = -7.77778",
       "Sum X^4 = 98.00000             Sum x^4 = 37.55556", "", "Missing value = -9.00000"}},
     // No code: nothing is missing, 0 counts; "none" stands for the code.
     // 0, 2, 4: mean 2, M2 = 8, sd 2, M4 = 32, kurtosis 3 * 32 / 64 - 3.
-    {"no missing-data code", "No code\n3 1 R Z\n0 2 4\n", "y",
+    {"no missing-data code",
+     "No code\n3 1 R Z\n0 2 4\n",
+     "y",
      {"(1) Variable Name = Z              ",
       "Mean      = 2.00000       Std Dev     = 2.00000       N = 3    ",
       "SE Mean   = 1.15470       Biased S.D. = 1.63299     ",
       "Skew      = 0.00000       Kurtosis    = -1.50000    ",
       "Minimum   = 0.00000       Maximum     = 4.00000     ",
       "Range     = 4.00000       Coeff of var = 1.00000     ",
-      "Geometric mean = none  Harmonic mean  = none", "",
-      "Sum X   = 6.00000     ",
+      "Geometric mean = none  Harmonic mean  = none", "", "Sum X   = 6.00000     ",
       "Sum X^2 = 20.00000             Sum x^2 = 8.00000",
       "Sum X^3 = 72.00000             Sum x^3 = 0.00000",
       "Sum X^4 = 272.00000            Sum x^4 = 32.00000", "", "Missing value = none"}},
     // A mean of 0 shows the code after "Coeff of var"; means not wanted
     // leave row 15 blank. -1, 1: M2 = 2, sd = sqrt(2), M4 = 2.
-    {"a mean of 0", "Zero mean\n2 1 R -99\nW\n-1 1\n", "n",
+    {"a mean of 0",
+     "Zero mean\n2 1 R -99\nW\n-1 1\n",
+     "n",
      {"(1) Variable Name = W              ",
       "Mean      = 0.00000       Std Dev     = 1.41421       N = 2    ",
       "SE Mean   = 1.00000       Biased S.D. = 1.00000     ",
       "Skew      = 0.00000       Kurtosis    = -2.00000    ",
       "Minimum   = -1.00000      Maximum     = 1.00000     ",
-      "Range     = 2.00000       Coeff of var = -99.00000   ", "", "",
-      "Sum X   = 0.00000     ",
+      "Range     = 2.00000       Coeff of var = -99.00000   ", "", "", "Sum X   = 0.00000     ",
       "Sum X^2 = 2.00000              Sum x^2 = 2.00000",
       "Sum X^3 = 0.00000              Sum x^3 = 0.00000",
       "Sum X^4 = 2.00000              Sum x^4 = 2.00000", "", "Missing value = -99.00000"}},
@@ -203,7 +211,8 @@ TEST(onevar_e2e, continuation_files_give_the_same_report) {
 TEST(onevar_e2e, layouts_read_the_same) {
     const std::string layouts[] = {
         "Cases per line\n4 2 R -9\nA B\n1 10\n2 -9\n3 30\n4 45\n",
-        "Values per line, CR LF\r\n4 2 R -9\r\nA\r\nB\r\n1\r\n10\r\n2\r\n-9\r\n3\r\n30\r\n4\r\n45\r\n",
+        "Values per line, CR LF\r\n4 2 R "
+        "-9\r\nA\r\nB\r\n1\r\n10\r\n2\r\n-9\r\n3\r\n30\r\n4\r\n45\r\n",
         "Blank lines first\n\n\n   \n4 2 R -9 A B 1 10 2 -9 3 30 4 45",
         "Tabs and a cut case\n4 2 R -9\tA\tB\n1\t10 2 -9\n3 30\n\n4 45 5\n",
     };
@@ -228,8 +237,8 @@ TEST(onevar_e2e, missing_codes_per_file) {
     tempdir dir;
     dir.write("a.raw", "Code -9\n3 1 R -9\nX\n-9 99 1\n");
     dir.write("b.raw", "Code 99\n3 1 R 99\nX\n-9 99 3\n");
-    run_result r = run(dir, "n" + open_keys("a.raw") + " y y <Space>" + open_keys("b.raw") +
-                                " n <Space> <F10>");
+    run_result r = run(
+        dir, "n" + open_keys("a.raw") + " y y <Space>" + open_keys("b.raw") + " n <Space> <F10>");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string report = dir.read("printer.wrk");
     EXPECT_NE(report.find("N = 4    "), std::string::npos) << report;
@@ -271,12 +280,12 @@ TEST(onevar_e2e, runs_that_end_without_a_report) {
         {"F1, then F10 at the retention question", "y" + open + " <F1> <Space> <F10>",
          " If you press y or Y, all of the variables in"},
         {"F10 at a variable", "n" + open + " n y <F10>", "Would you like to retain B?"},
-        {"F10 in the continuation dialog", "n" + open + " y <F10>", "End of file has been reached."},
+        {"F10 in the continuation dialog", "n" + open + " y <F10>",
+         "End of file has been reached."},
         {"F10 at the next file's name", "n" + open + " y y <Space> <F10>",
          "information about the continuation"},
-        {"F10 at the next file's confirmation", "n" + open + " y y <Space>" +
-                                                    " \"d.raw\" <Enter> <Space> <F10>",
-         "Is that the file"},
+        {"F10 at the next file's confirmation",
+         "n" + open + " y y <Space>" + " \"d.raw\" <Enter> <Space> <F10>", "Is that the file"},
         {"no variable retained", "n" + open + " n n n <Space>", "No variable has been retained"},
         {"a bad value", "n \"bad.raw\" <Enter> <Space> y y <Space>", "INPUT DATA ERROR"},
         {"too few names", "n \"short.raw\" <Enter> <Space> y <Space>", "VARIABLE NAMES ERROR"},
@@ -345,10 +354,14 @@ TEST(onevar_e2e, large_values_with_a_small_spread) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::string report = dir.read("printer.wrk");
     const std::pair<const char*, const char*> fields[] = {
-        {"Mean      = ", "10000000.20000"}, {"Std Dev     = ", "0.10000"},
-        {"N = ", "1001"},                   {"SE Mean   = ", "0.00316"},
-        {"Biased S.D. = ", "0.09995"},      {"Kurtosis    = ", "-1.99900"},
-        {"Range     = ", "0.20000"},        {"Sum X   = ", "10010000200.20000"},
+        {"Mean      = ", "10000000.20000"},
+        {"Std Dev     = ", "0.10000"},
+        {"N = ", "1001"},
+        {"SE Mean   = ", "0.00316"},
+        {"Biased S.D. = ", "0.09995"},
+        {"Kurtosis    = ", "-1.99900"},
+        {"Range     = ", "0.20000"},
+        {"Sum X   = ", "10010000200.20000"},
     };
     for (const auto& [tag, want] : fields) EXPECT_EQ(value_after(report, tag), want) << tag;
 }
@@ -367,7 +380,7 @@ std::string certified(const std::string& json, const std::string& key) {
 // printed digit of the certified values. NumAcc3 and NumAcc4 are large
 // values with a small spread.
 TEST(onevar_e2e, nist_univariate_sets) {
-    const char* sets[] = {"NumAcc1", "NumAcc2", "NumAcc3", "NumAcc4", "Lew",
+    const char* sets[] = {"NumAcc1", "NumAcc2", "NumAcc3",  "NumAcc4", "Lew",
                           "Lottery", "Mavro",   "Michelso", "PiDigits"};
     for (const char* name : sets) {
         tempdir dir;

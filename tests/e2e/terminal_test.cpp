@@ -3,16 +3,16 @@
 // exit, a too-small terminal refused, and a recorded session replayed
 // headless to the same screens.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
-#include <pty.h>
 #include <string>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/support/harness.h"
@@ -80,9 +80,9 @@ TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
     // F1 (as xterm sends it), three spaces through the help panels, F10.
-    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "\033OP   \033[21~",
-                           {"TARN_RECORD=" + dir.file("rec.txt"),
-                            "TARN_SCREENLOG=" + dir.file("term.log")});
+    pty_run r = run_in_pty(
+        "onevar", dir, 80, 25, "Press Space Bar", "\033OP   \033[21~",
+        {"TARN_RECORD=" + dir.file("rec.txt"), "TARN_SCREENLOG=" + dir.file("term.log")});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("╔"), std::string::npos);
     EXPECT_NE(r.output.find("UNIVARIATE"), std::string::npos);
@@ -125,10 +125,11 @@ TEST(terminal, keys_arrive_in_the_forms_common_terminals_send) {
         dir.write("tarn.sys", "1 1\n");
         // F1 shows two windows and Esc the two credits screens: two
         // spaces each. A lone Esc must not swallow the key after it.
-        std::string keys = std::string(c.end) + c.home + c.up + c.down + c.f1 + "  " + "\033" +
-                           "  " + "\033[21~";
-        pty_run r = run_in_pty("toolbox", dir, 80, 25, "Press a Capital Letter", keys,
-                               {"TERM=" + std::string(c.term), "TARN_RECORD=" + dir.file("rec.txt")});
+        std::string keys =
+            std::string(c.end) + c.home + c.up + c.down + c.f1 + "  " + "\033" + "  " + "\033[21~";
+        pty_run r =
+            run_in_pty("toolbox", dir, 80, 25, "Press a Capital Letter", keys,
+                       {"TERM=" + std::string(c.term), "TARN_RECORD=" + dir.file("rec.txt")});
         EXPECT_EQ(r.status, 0) << c.term;
         EXPECT_EQ(dir.read("rec.txt"),
                   "<End>\n<Home>\n<Up>\n<Down>\n<F1>\n<Space>\n<Space>\n<Esc>\n<Space>\n"

@@ -5,13 +5,13 @@
 // "secret", toolbox_emptykey.enc "Open sesame" and an empty line under the
 // empty key.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "tests/support/harness.h"
 
@@ -49,9 +49,10 @@ TEST(toolbox_cipher, encode_then_decode_round_trip) {
     const std::string q200(200, 'q');
     const std::string plain = "same line\nsame line\nsame line\n\n" + q200 + "\ndos\r\nlast";
     dir.write("src.txt", plain);
-    run_result r = run_program("toolbox", dir,
-                               enter + encode_keys("src.txt", "src.enc", "Sesame5") + "<Space> n " +
-                                   decode_keys("src.enc", "out.txt", "Sesame5") + "<Space> " + leave);
+    run_result r =
+        run_program("toolbox", dir,
+                    enter + encode_keys("src.txt", "src.enc", "Sesame5") + "<Space> n " +
+                        decode_keys("src.enc", "out.txt", "Sesame5") + "<Space> " + leave);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(shows(r, " Your ENCRYPTED file has been created "));
     EXPECT_TRUE(shows(r, " Do you want to obliterate the "));
@@ -64,7 +65,7 @@ TEST(toolbox_cipher, encode_then_decode_round_trip) {
     EXPECT_EQ(enc.size(), 8u + 27u + 200u + 3u + 4u);
     EXPECT_EQ(enc.find('\n'), std::string::npos);
     EXPECT_EQ(enc.substr(0, 10), enc.substr(10, 10));  // equal lines, equal bytes
-    EXPECT_EQ(enc[30], '\xe3');                         // the empty line: the marker alone
+    EXPECT_EQ(enc[30], '\xe3');                        // the empty line: the marker alone
     EXPECT_EQ(dir.read("out.txt"), "same line\nsame line\nsame line\n\n" + q200.substr(0, 150) +
                                        "\n" + q200.substr(150) + "\ndos\nlast\n");
 }
@@ -76,7 +77,9 @@ TEST(toolbox_cipher, obliterates_a_three_line_source) {
     // A second name for the same file shows what was written before the
     // source was deleted.
     ASSERT_EQ(link(dir.file("src.txt").c_str(), dir.file("watch").c_str()), 0);
-    run_result r = run_program("toolbox", dir, enter + encode_keys("src.txt", "src.enc", "Sesame5") + "<Space> y " + leave);
+    run_result r =
+        run_program("toolbox", dir,
+                    enter + encode_keys("src.txt", "src.enc", "Sesame5") + "<Space> y " + leave);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(dir.exists("src.txt"));
     EXPECT_EQ(dir.read("watch"), std::string(40, 'x'));  // 10 x, 3 + 1 times
@@ -91,15 +94,17 @@ TEST(toolbox_cipher, refuses_a_source_that_would_not_come_back) {
     };
     const rcase cases[] = {
         {"plain line\ncaf\xc3\xa9 au lait\n", "line 2 holds a character"},  // UTF-8
-        {"a\tb\n", "line 1 holds a character"},                            // tab
-        {"ok\nok\nok\n\x1b[0m\n", "line 4 holds a character"},             // Esc
+        {"a\tb\n", "line 1 holds a character"},                             // tab
+        {"ok\nok\nok\n\x1b[0m\n", "line 4 holds a character"},              // Esc
         {"latin-1 \xe9\n", "line 1 holds a character"},
     };
     for (const auto& c : cases) {
         tempdir dir;
         dir.write("tarn.sys", "1 1\n");
         dir.write("src.txt", c.plain);
-        run_result r = run_program("toolbox", dir, enter + encode_keys("src.txt", "src.enc", "Sesame5") + "<Space> " + leave);
+        run_result r =
+            run_program("toolbox", dir,
+                        enter + encode_keys("src.txt", "src.enc", "Sesame5") + "<Space> " + leave);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_TRUE(shows(r, c.says)) << c.plain;
         EXPECT_TRUE(shows(r, " Nothing has been written. ")) << c.plain;
@@ -116,8 +121,8 @@ TEST(toolbox_cipher, prepared_tab_decodes_as_i_and_views) {
     dir.write("tab.enc", readfixture("toolbox_tab.enc"));
     run_result r = run_program("toolbox", dir,
                                enter + decode_keys("tab.enc", "tab.txt", "secret") + "<Space> " +
-                                   "c " + q("tab.enc") + "<Enter> <Space> " + q("secret") + "<Enter> <Space> " +
-                                   leave);
+                                   "c " + q("tab.enc") + "<Enter> <Space> " + q("secret") +
+                                   "<Enter> <Space> " + leave);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("tab.txt"), "aib\ntab\n");
     const logged_screen* s = r.find("aib");
@@ -132,8 +137,8 @@ TEST(toolbox_cipher, short_and_empty_keys) {
     dir.write("src.txt", "short key\n");
     dir.write("empty.enc", readfixture("toolbox_emptykey.enc"));
     // A key of 4 characters is refused and asked again; 5 are taken.
-    std::string keys = enter + "a " + q("src.txt") + "<Enter> " + q("src.enc") + "<Enter> " + q("abcd") +
-                       "<Enter> <Space> " + q("abcde") + "<Enter> y <Space> n " +
+    std::string keys = enter + "a " + q("src.txt") + "<Enter> " + q("src.enc") + "<Enter> " +
+                       q("abcd") + "<Enter> <Space> " + q("abcde") + "<Enter> y <Space> n " +
                        decode_keys("empty.enc", "empty.txt", "") + "<Space> " + leave;
     run_result r = run_program("toolbox", dir, keys);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -179,8 +184,9 @@ TEST(toolbox_cipher, written_over_when_confirmed_and_devices_not_read_back) {
     dir.write("src.enc", "an older file\n");
     // y to the overwrite question: the file is replaced whole, and no other
     // file of that name (a temporary one) is left beside it.
-    run_result r = run_program("toolbox", dir,
-                               enter + encode_keys("src.txt", "src.enc", "Sesame5") + "y <Space> n " + leave);
+    run_result r =
+        run_program("toolbox", dir,
+                    enter + encode_keys("src.txt", "src.enc", "Sesame5") + "y <Space> n " + leave);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(shows(r, " You already have an output file shown below. "));
     EXPECT_TRUE(shows(r, " Your ENCRYPTED file has been created "));
@@ -208,7 +214,8 @@ TEST(toolbox_cipher, one_file_under_two_names_is_refused) {
     dir.write("tarn.sys", "1 1\n");
     dir.write("src.txt", "precious\n");
     run_result r = run_program("toolbox", dir,
-                               enter + "a " + q("src.txt") + "<Enter> " + q("./src.txt") + "<Enter> <Space> <F10> " + leave);
+                               enter + "a " + q("src.txt") + "<Enter> " + q("./src.txt") +
+                                   "<Enter> <Space> <F10> " + leave);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(shows(r, " You cannot use the same name for "));
     EXPECT_EQ(dir.read("src.txt"), "precious\n");
@@ -223,8 +230,9 @@ TEST(toolbox_cipher, viewer_pages_of_22_lines_cut_at_80_columns) {
     for (int i = 2; i <= 26; ++i) plain += "line " + std::to_string(i) + "\n";
     dir.write("src.txt", plain);
     run_result r = run_program("toolbox", dir,
-                               enter + encode_keys("src.txt", "src.enc", "Pager") + "<Space> n " + "c " + q("src.enc") +
-                                   "<Enter> <Space> " + q("Pager") + "<Enter> <Space> <Space> " + leave);
+                               enter + encode_keys("src.txt", "src.enc", "Pager") + "<Space> n " +
+                                   "c " + q("src.enc") + "<Enter> <Space> " + q("Pager") +
+                                   "<Enter> <Space> <Space> " + leave);
     ASSERT_EQ(r.status, 0) << r.err;
     const logged_screen* first = r.find("line 22");
     ASSERT_NE(first, nullptr);

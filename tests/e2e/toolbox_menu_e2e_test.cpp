@@ -44,9 +44,8 @@ TEST(toolbox_menu, colours_follow_the_display_mode) {
     };
     // Colour: the menu 1Fh, the bar 71h, the status line 30h. Monochrome:
     // the bar becomes normal video (0Eh -> 07h) on a reverse menu (17h -> 70h).
-    constexpr mode_case cases[] = {{"1 1\n", 0x1F, 0x71, 0x30},
-                                   {"0 1\n", 0x70, 0x07, 0x70},
-                                   {"2 1\n", 0x70, 0x0F, 0x70}};
+    constexpr mode_case cases[] = {
+        {"1 1\n", 0x1F, 0x71, 0x30}, {"0 1\n", 0x70, 0x07, 0x70}, {"2 1\n", 0x70, 0x0F, 0x70}};
     for (const auto& c : cases) {
         tempdir dir;
         dir.write("tarn.sys", c.sys);
@@ -67,7 +66,8 @@ TEST(toolbox_menu, report_file_on_drive_b_asks_for_the_output_disk) {
     run_result r = run_program("toolbox", dir, "<Space> <F10>", {"TARN_DRIVE_B=" + b.path()});
     EXPECT_EQ(r.status, 0);
     ASSERT_FALSE(r.screens.empty());
-    EXPECT_NE(r.screens[0].text().find(" Insert your TARN OUTPUT DISK in Drive B "), std::string::npos);
+    EXPECT_NE(r.screens[0].text().find(" Insert your TARN OUTPUT DISK in Drive B "),
+              std::string::npos);
     EXPECT_TRUE(b.exists("printer.wrk"));
     EXPECT_FALSE(dir.exists("printer.wrk"));
 

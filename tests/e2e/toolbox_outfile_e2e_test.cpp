@@ -3,8 +3,8 @@
 // the signal that would end it ignored, so that each write past the limit
 // fails as it would on a full disk. Its screen log goes through a pipe,
 // which the limit does not touch.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,8 +76,8 @@ TEST(toolbox_outfile, failed_writes_keep_what_was_there) {
     struct fcase {
         const char* what;
         std::string keys;
-        const char* out;      // the output file, "old\n" before the run
-        const char* also;     // a further text the failure window shows, or nullptr
+        const char* out;   // the output file, "old\n" before the run
+        const char* also;  // a further text the failure window shows, or nullptr
     };
     const std::string cases_q = q("1000") + q("3") + q("50") + q("10") + q("h") + q("-9");
     const fcase cases[] = {
@@ -89,8 +89,9 @@ TEST(toolbox_outfile, failed_writes_keep_what_was_there) {
          "out.txt", nullptr},
         {"ascii table", "g" + q("table.txt") + " <Space> <F10>", "table.txt", nullptr},
         // 2000 integers of 1 to 10000 to a disk file, written over.
-        {"integers", "c a" + q("7") + q("1") + q("10000") + q("2000") + " c" + q("ints.txt") +
-                         " y <Space> <F10> <F10> <F10>",
+        {"integers",
+         "c a" + q("7") + q("1") + q("10000") + q("2000") + " c" + q("ints.txt") +
+             " y <Space> <F10> <F10> <F10>",
          "ints.txt", nullptr},
         // 1000 cases of 3 variables, a new sample written over and cases
         // added (cut back to what the file held).
@@ -102,8 +103,9 @@ TEST(toolbox_outfile, failed_writes_keep_what_was_there) {
     tempdir made;
     made.write("tarn.sys", "1 1\n");
     made.write("src.txt", plain);
-    run_result m = run_program("toolbox", made,
-                               "b a" + q("src.txt") + q("big.enc") + q("Sesame5") + " y <Space> n <F10> <F10>");
+    run_result m = run_program(
+        "toolbox", made,
+        "b a" + q("src.txt") + q("big.enc") + q("Sesame5") + " y <Space> n <F10> <F10>");
     ASSERT_EQ(m.status, 0) << m.err;
     const std::string big = made.read("big.enc");
     ASSERT_EQ(big.size(), plain.size());  // 200 lines of 16 characters and a marker each

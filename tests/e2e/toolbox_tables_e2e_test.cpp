@@ -80,9 +80,10 @@ TEST(toolbox_bases, conversions_on_screen) {
 TEST(toolbox_ascii, table_pages) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
-    run_result r = run_program("toolbox", dir,
-                               "f <Down> <Up> <Up> <End> <Down> <Space> <Space> <Space> <Space> <Space> "
-                               "<Home> <F10> <F10>");
+    run_result r =
+        run_program("toolbox", dir,
+                    "f <Down> <Up> <Up> <End> <Down> <Space> <Space> <Space> <Space> <Space> "
+                    "<Home> <F10> <F10>");
     ASSERT_EQ(r.status, 0) << r.err;
     auto pages = screens_with(r, "DECIMAL   OCTAL   HEX   CHARACTER");
     // Down, Up (stays at 0 on the first page), End, Down, the page after the

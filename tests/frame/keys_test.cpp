@@ -72,14 +72,10 @@ TEST(getentry, edits_and_ends_as_the_keys_say) {
     std::string fifty_five = fifty_six.substr(0, 54) + fifty_six.back();
     const std::string long_keys = "\"" + fifty_six + "\" <Enter>";
     const entry_case cases[] = {
-        {"abc <Enter>", 55, 0, "abc"},
-        {"abc <BS> d <Enter>", 55, 0, "abd"},
-        {"abc <Esc>", 55, -1, "abc"},
-        {"abc <F10>", 55, -1, "*"},
-        {"abc <F1>", 55, 63, "?"},
-        {"<BS> x <Enter>", 55, 0, "x"},
-        {"<Enter>", 55, 0, ""},
-        {long_keys.c_str(), 55, 0, fifty_five.c_str()},
+        {"abc <Enter>", 55, 0, "abc"},   {"abc <BS> d <Enter>", 55, 0, "abd"},
+        {"abc <Esc>", 55, -1, "abc"},    {"abc <F10>", 55, -1, "*"},
+        {"abc <F1>", 55, 63, "?"},       {"<BS> x <Enter>", 55, 0, "x"},
+        {"<Enter>", 55, 0, ""},          {long_keys.c_str(), 55, 0, fifty_five.c_str()},
         {"abcdef <Enter>", 3, 0, "abf"},
     };
     for (const auto& c : cases) {
@@ -143,10 +139,9 @@ TEST(numval, converts_a_leading_decimal_number) {
         double value;
     };
     constexpr numval_case cases[] = {
-        {"12.5", 12.5},     {"  -3", -3},     {"+7e2x", 700},   {"\t\n 0.25", 0.25},
-        {"abc", 0},         {"", 0},          {".5", 0.5},      {"5.", 5},
-        {"1e", 1},          {"inf", 0},       {"nan", 0},       {"0x10", 0},
-        {"-", 0},           {"2E11", 2e11},   {"1.5.5", 1.5},
+        {"12.5", 12.5}, {"  -3", -3}, {"+7e2x", 700}, {"\t\n 0.25", 0.25}, {"abc", 0},
+        {"", 0},        {".5", 0.5},  {"5.", 5},      {"1e", 1},           {"inf", 0},
+        {"nan", 0},     {"0x10", 0},  {"-", 0},       {"2E11", 2e11},      {"1.5.5", 1.5},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(numval(c.text), c.value) << c.text;
     // Only the first 99 characters count.

@@ -2,10 +2,10 @@
 #include "frame/report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "frame/screen.h"
 #include "frame/startup.h"
@@ -29,8 +29,7 @@ TEST(screendump, copies_printable_cells_and_drops_frame_characters) {
     std::string expect = std::string(78 - 15, ' ') + "\n";  // border row: 15 frame cells dropped
     // Row 4: the two vertical edges and the tilde are dropped.
     std::string row4 = " SUMMARY  1 " + std::string(78 - 15, ' ') + "\n";
-    EXPECT_EQ(dir.read("out.txt"),
-              expect + row4 + expect + std::string(78, ' ') + "\n");
+    EXPECT_EQ(dir.read("out.txt"), expect + row4 + expect + std::string(78, ' ') + "\n");
 }
 
 TEST(report, appends_to_printer_wrk_in_the_current_directory_or_drive_b) {

@@ -23,11 +23,12 @@ TEST(window, is_placed_as_asked_and_centred_when_it_does_not_fit) {
     setline(3, "z");
     window(2, 0x1F, 4, 80, 3);
     // 80 - 50 = 30, halved: from column 15, rows 4 to 8.
-    EXPECT_EQ(screen_row(4, 15, 66), "╔" + std::string() + [] {
-        std::string s;
-        for (int i = 0; i < 50; ++i) s += "═";
-        return s;
-    }() + "╗");
+    EXPECT_EQ(
+        screen_row(4, 15, 66), "╔" + std::string() + [] {
+            std::string s;
+            for (int i = 0; i < 50; ++i) s += "═";
+            return s;
+        }() + "╗");
     EXPECT_EQ(screen_row(5, 15, 20), "║abc  ");
     EXPECT_EQ(screen_row(7, 15, 17), "║z ");
     EXPECT_EQ(screen_row(8, 15, 15), "╚");
@@ -72,9 +73,8 @@ TEST(mapattr, reduces_attributes_for_each_display_mode) {
         uint8_t in, out;
     };
     constexpr map_case cases[] = {
-        {0, 0x4F, 0x70}, {0, 0x0E, 0x07}, {0, 0x00, 0x00}, {0, 0xCF, 0x70},
-        {2, 0x4F, 0x70}, {2, 0x0E, 0x0F}, {2, 0x00, 0x00},
-        {1, 0x4F, 0x4F}, {1, 0x0E, 0x0E}, {1, 0x00, 0x00},
+        {0, 0x4F, 0x70}, {0, 0x0E, 0x07}, {0, 0x00, 0x00}, {0, 0xCF, 0x70}, {2, 0x4F, 0x70},
+        {2, 0x0E, 0x0F}, {2, 0x00, 0x00}, {1, 0x4F, 0x4F}, {1, 0x0E, 0x0E}, {1, 0x00, 0x00},
     };
     script("");
     for (const auto& c : cases) {
@@ -94,8 +94,8 @@ TEST(clearscreen, blanks_in_the_reduced_attribute) {
         int in;
         uint8_t out;
     };
-    constexpr clear_case cases[] = {{0, 0x0E, 0x07}, {2, 0x4F, 0x07}, {0, 0, 0},
-                                    {1, 0x0E, 0x0E}, {1, 0, 0}};
+    constexpr clear_case cases[] = {
+        {0, 0x0E, 0x07}, {2, 0x4F, 0x07}, {0, 0, 0}, {1, 0x0E, 0x0E}, {1, 0, 0}};
     script("");
     for (const auto& c : cases) {
         dispmode = static_cast<int16_t>(c.mode);

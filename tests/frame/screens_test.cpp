@@ -3,9 +3,9 @@
 #include "frame/screens.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
-#include <unistd.h>
 
 #include "frame/keys.h"
 #include "frame/screen.h"
@@ -75,8 +75,8 @@ TEST(insertdata, help_then_continue_or_leave) {
         int result;
     };
     constexpr insert_case cases[] = {
-        {"<Enter>", 0}, {"<Space>", 0}, {"q", 0}, {"<F10>", -1}, {"*", -1},
-        {"<F1> <Space> <Enter>", 0},
+        {"<Enter>", 0}, {"<Space>", 0}, {"q", 0},
+        {"<F10>", -1},  {"*", -1},      {"<F1> <Space> <Enter>", 0},
     };
     for (const auto& c : cases) {
         script(c.keys);
@@ -132,7 +132,8 @@ TEST(inputname, shows_the_not_found_box) {
             atexit([] {
                 bool ok = false;
                 for (int r = 1; r <= 22; ++r)
-                    if (screen_row(r).find(" Your INPUT file could ") != std::string::npos) ok = true;
+                    if (screen_row(r).find(" Your INPUT file could ") != std::string::npos)
+                        ok = true;
                 if (ok) _exit(9);
             });
             inputname(name);

@@ -1,14 +1,14 @@
 // Drive letters and the printer device.
 #include "platform/devices.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include "tests/support/harness.h"
 

@@ -12,7 +12,9 @@ namespace {
 TEST(script_parse, reads_texts_names_comments_and_bare_items) {
     std::vector<int> keys;
     std::string err;
-    ASSERT_EQ(script_parse("ab <Enter> # a comment \"x\"\n\"c d\\\"\" <f10> <Up> <Ctrl-C> é", &keys, &err), 0)
+    ASSERT_EQ(script_parse("ab <Enter> # a comment \"x\"\n\"c d\\\"\" <f10> <Up> <Ctrl-C> é", &keys,
+                           &err),
+              0)
         << err;
     std::vector<int> want = {'a', 'b', 13, 'c', ' ', 'd', '"', 256 + 68, 256 + 72, 3, 0x82};
     EXPECT_EQ(keys, want);

@@ -55,13 +55,13 @@ struct logged_screen {
     std::string title;
     std::array<std::string, 25> rows;
     std::array<std::string, 25> attrs;  // 160 hex digits a row, with TARN_SCREENLOG_ATTRS=1
-    std::string text() const;  // the 25 rows joined with newlines
-    int attr(int row, int col) const;  // 1-based; -1 without attributes
+    std::string text() const;           // the 25 rows joined with newlines
+    int attr(int row, int col) const;   // 1-based; -1 without attributes
 };
 
 struct run_result {
-    int status = -1;                    // exit status, or 128 + signal
-    std::string err;                    // what the program wrote to stderr
+    int status = -1;                     // exit status, or 128 + signal
+    std::string err;                     // what the program wrote to stderr
     std::vector<logged_screen> screens;  // the screen log, END screen last
     // The last screen whose text holds NEEDLE, or nullptr.
     const logged_screen* find(const std::string& needle) const;

@@ -1,12 +1,12 @@
 // The statistics of one variable from its running sums, with plain numbers.
-#include "modules/onevar/moments.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "modules/onevar/moments.h"
 
 namespace {
 

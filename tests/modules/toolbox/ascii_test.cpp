@@ -1,7 +1,5 @@
 // Rows of the ASCII table and the written table. The expected file was
 // made with Python's % formatting (the same conversions as printf).
-#include "modules/toolbox/ascii_table.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,30 +8,34 @@
 #include <sstream>
 #include <string>
 
+#include "modules/toolbox/ascii_table.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 TEST(ascii, screen_rows) {
-    struct rcase { int code; std::string row; };
+    struct rcase {
+        int code;
+        std::string row;
+    };
     const rcase cases[] = {
         {65, "   65      101     41       A"},
-        {0, "    0        0      0       "},             // no character for code 0
-        {9, "    9       11      9       \t"},           // the glyph comes from the cell
+        {0, "    0        0      0       "},    // no character for code 0
+        {9, "    9       11      9       \t"},  // the glyph comes from the cell
         {255, "  255      377     ff       \xff"},
     };
     for (const auto& c : cases) EXPECT_EQ(ascii_screenrow(c.code), c.row) << c.code;
 }
 
 TEST(ascii, file_rows) {
-    struct rcase { int code; std::string row; };
+    struct rcase {
+        int code;
+        std::string row;
+    };
     const rcase cases[] = {
-        {65, "        65      101     41      A"},
-        {32, "        32       40     20       "},
-        {126, "       126      176     7e      ~"},
-        {9, "         9       11      9      NPC"},
-        {127, "       127      177     7f      NPC"},
-        {200, "       200      310     c8      NPC"},
+        {65, "        65      101     41      A"},    {32, "        32       40     20       "},
+        {126, "       126      176     7e      ~"},   {9, "         9       11      9      NPC"},
+        {127, "       127      177     7f      NPC"}, {200, "       200      310     c8      NPC"},
     };
     for (const auto& c : cases) EXPECT_EQ(ascii_filerow(c.code), c.row) << c.code;
 }

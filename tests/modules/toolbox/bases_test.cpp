@@ -1,12 +1,12 @@
 // Conversions between bases on plain values. Expected results worked out by
 // hand (1025 octal = 1*512 + 2*8 + 5 = 533 = 2*256 + 1*16 + 5 = 215 hex) or
 // with Python's int(text, base) and bin()/format().
-#include "modules/toolbox/bases_convert.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "modules/toolbox/bases_convert.h"
 
 namespace {
 
@@ -22,17 +22,17 @@ constexpr conv_case conv_cases[] = {
     {"ff", 16, 10, "FF", "255"},
     {"0", 2, 36, "0", "0"},
     {"0", 36, 2, "0", "0"},
-    {"", 10, 2, "", "0"},                        // the empty text is 0
+    {"", 10, 2, "", "0"},  // the empty text is 0
     {"ZZZZZZZZ", 36, 10, "ZZZZZZZZ", "2821109907455"},
     // 36^8 - 1 in base 2 has 42 digits: the whole result, never cut at 15.
     {"zzzzzzzz", 36, 2, "ZZZZZZZZ", "101001000011010111010000001111111111111111"},
     {"32768", 10, 2, "32768", "1000000000000000"},  // 16 digits
     {"11111111", 2, 10, "11111111", "255"},
-    {"255", 10, 36, "255", "73"},               // 7 * 36 + 3
+    {"255", 10, 36, "255", "73"},  // 7 * 36 + 3
     {"Zz", 36, 36, "ZZ", "ZZ"},
     {"99999999", 10, 16, "99999999", "5F5E0FF"},
-    {"9", 8, 10, "9", nullptr},                 // 9 is no octal digit
-    {"1.5", 10, 10, "1.5", nullptr},            // the point is no digit
+    {"9", 8, 10, "9", nullptr},       // 9 is no octal digit
+    {"1.5", 10, 10, "1.5", nullptr},  // the point is no digit
     {"-1", 10, 10, "-1", nullptr},
     {"1 2", 10, 10, "1 2", nullptr},
     {"G", 16, 10, "G", nullptr},
@@ -71,8 +71,11 @@ TEST(bases, every_base_round_trips) {
 }
 
 TEST(bases, proper_bases) {
-    struct bcase { double b; bool ok; };
-    const bcase cases[] = {{1, false}, {2, true}, {10, true}, {36, true}, {37, false},
+    struct bcase {
+        double b;
+        bool ok;
+    };
+    const bcase cases[] = {{1, false}, {2, true},    {10, true},    {36, true},  {37, false},
                            {0, false}, {2.5, false}, {35.9, false}, {16.0, true}};
     for (const auto& c : cases) EXPECT_EQ(properbase(c.b), c.ok) << c.b;
 }

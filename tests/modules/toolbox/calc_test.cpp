@@ -176,9 +176,9 @@ TEST(calc_memory, operations_and_refusals) {
     };
     const double inf = HUGE_VAL;
     const mem_case cases[] = {
-        {'s', 3, 7, 7, 0},     {'+', 3, 7, 10, 0},   {'-', 3, 7, -4, 0},
-        {'x', 3, 7, 21, 0},    {'/', 3, 2, 1.5, 0},  {'q', 3, 7, 3, 0},
-        {'/', 3, 0, 3, -1},    // divide by zero keeps the register
+        {'s', 3, 7, 7, 0},          {'+', 3, 7, 10, 0}, {'-', 3, 7, -4, 0}, {'x', 3, 7, 21, 0},
+        {'/', 3, 2, 1.5, 0},        {'q', 3, 7, 3, 0},  {'/', 3, 0, 3, -1},  // divide by zero keeps
+                                                                             // the register
         {'+', -inf, inf, -inf, -2},  // no number: the register is kept
     };
     for (const auto& c : cases) {
@@ -374,9 +374,9 @@ TEST_F(calc, statistics_menu) {
         {"g m x e", "2.00000000", 1},
         {"g s x e", "1.00000000", 1},
         {"g m s x e", "1.00000000", 1},  // the second key s is taken as a first
-        {"g m q e", "g", 0},  // a second key other than x, y: nothing
+        {"g m q e", "g", 0},             // a second key other than x, y: nothing
         {"g e e", "g", 0},
-        {"4 <Enter> g p y e", "4.00000000", 1},   // 0 + 1 * 4
+        {"4 <Enter> g p y e", "4.00000000", 1},  // 0 + 1 * 4
         {"5 <Enter> 3 <Enter> n e", "N =     2", 0},
     };
     for (const auto& c : cases) {
@@ -472,8 +472,7 @@ TEST_F(calc, keypad_and_screen) {
         EXPECT_EQ(screen_attr(l.row, l.col), 0x1C) << l.row << "," << l.col;
         EXPECT_EQ(screen_attr(l.row, l.col + 1), 0x1F) << l.row << "," << l.col;
     }
-    EXPECT_EQ(screen_row(3, 1, 57),
-              "       ╔════════════════════════════════════════════════╗");
+    EXPECT_EQ(screen_row(3, 1, 57), "       ╔════════════════════════════════════════════════╗");
     // The titles start with a blank of their own at column 10.
     auto inside = [](std::string text) { return "║" + text.append(48 - text.size(), ' ') + "║"; };
     EXPECT_EQ(screen_row(4, 8, 57), inside("  The TARN Screen Calculator"));

@@ -3,13 +3,13 @@
 // written in Python (drand48 as the 48-bit recurrence x = 5DEECE66Dh x + 0Bh
 // mod 2^48, seeded with (seed << 16) | 330Eh; the cipher rules as stated in
 // cipher_line.h).
-#include "modules/toolbox/cipher_line.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "modules/toolbox/cipher_line.h"
 
 namespace {
 
@@ -51,24 +51,32 @@ std::vector<std::string> deciphered(uint32_t key, const std::string& enc) {
 
 std::string unhex(const char* hex) {
     std::string s;
-    for (const char* p = hex; p[0] && p[1]; p += 2) s.push_back(static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16)));
+    for (const char* p = hex; p[0] && p[1]; p += 2)
+        s.push_back(static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16)));
     return s;
 }
 
 TEST(cipher, key_number) {
-    struct kcase { const char* key; uint32_t n; };
+    struct kcase {
+        const char* key;
+        uint32_t n;
+    };
     const kcase cases[] = {
-        {"", 0},                             // the empty key seeds with 0
+        {"", 0},  // the empty key seeds with 0
         {"a", 97},
-        {"ab", 97 * 31 + 98},                // 3105
-        {"secret", 3388690096u},             // reference
-        {"abcdefghijklmno", 486644840u},     // 15 characters: wraps modulo 2^32 (reference)
+        {"ab", 97 * 31 + 98},             // 3105
+        {"secret", 3388690096u},          // reference
+        {"abcdefghijklmno", 486644840u},  // 15 characters: wraps modulo 2^32 (reference)
     };
     for (const auto& c : cases) EXPECT_EQ(keynumber(c.key), c.n) << c.key;
 }
 
 TEST(cipher, matches_reference_bytes) {
-    struct vcase { const char* key; const char* plain; const char* hex; };
+    struct vcase {
+        const char* key;
+        const char* plain;
+        const char* hex;
+    };
     const vcase cases[] = {
         // Equal lines give equal bytes; the empty line is the marker alone;
         // CR LF ends a line; the last line has no newline.
@@ -76,7 +84,8 @@ TEST(cipher, matches_reference_bytes) {
          "53452a606c495c7f26737be3e353452a606c495c7f26737be377413168e3"},
         {"", "Open sesame\n\n", "5f576e61575e473654542fe3e3"},
     };
-    for (const auto& c : cases) EXPECT_EQ(enciphered(keynumber(c.key), c.plain), unhex(c.hex)) << c.plain;
+    for (const auto& c : cases)
+        EXPECT_EQ(enciphered(keynumber(c.key), c.plain), unhex(c.hex)) << c.plain;
 }
 
 TEST(cipher, round_trips_and_line_structure) {
@@ -98,7 +107,7 @@ TEST(cipher, round_trips_and_line_structure) {
         {"no newline", {"no newline"}},
         {"dos\r\nlines\r\n", {"dos", "lines"}},
         {l200 + "\nnext\n", {l200.substr(0, 150), l200.substr(150), "next"}},
-        {l150 + "\nnext", {l150, "next"}},          // exactly 150: one piece, no empty line
+        {l150 + "\nnext", {l150, "next"}},  // exactly 150: one piece, no empty line
         {l150 + "\r\n", {l150}},
         {l300, {l300.substr(0, 150), l300.substr(150)}},
     };
@@ -165,11 +174,11 @@ TEST(cipher, scan_finds_the_first_line_that_cannot_come_back) {
         {"one\ntwo\nthree\n", 0, 0, 3, 5},
         {"crlf\r\nends\r\n", 0, 0, 2, 4},
         {std::string(200, 'x') + "\n", 0, 0, 2, 150},
-        {"\x7f is 127\n", 0, 0, 1, 8},                       // 127 belongs to the alphabet
-        {"fine\nfine\n\tTab\n", 1, 3, 0, 0},                 // tab on line 3
-        {"caf\xc3\xa9\n", 1, 1, 0, 0},                       // UTF-8 e acute
-        {"ok\n\x01\n", 1, 2, 0, 0},                          // control code
-        {"ok\nbare\rcr\n", 1, 2, 0, 0},                      // a CR that ends no line
+        {"\x7f is 127\n", 0, 0, 1, 8},        // 127 belongs to the alphabet
+        {"fine\nfine\n\tTab\n", 1, 3, 0, 0},  // tab on line 3
+        {"caf\xc3\xa9\n", 1, 1, 0, 0},        // UTF-8 e acute
+        {"ok\n\x01\n", 1, 2, 0, 0},           // control code
+        {"ok\nbare\rcr\n", 1, 2, 0, 0},       // a CR that ends no line
         {std::string(150, 'x') + "\n" + std::string(160, 'y') + "\xff\n", 1, 2, 0, 0},
         {"ends in cr\r", 1, 1, 0, 0},
     };
@@ -200,9 +209,9 @@ TEST(cipher, read_back_check) {
     const std::vector<vcase> cases = {
         {good, 0},
         {altered, -1},
-        {good.substr(0, good.size() - 1), -1},    // last marker missing
-        {good + "x", -1},                         // bytes after the last marker
-        {good + "\xe3", -1},                      // one line too many
+        {good.substr(0, good.size() - 1), -1},  // last marker missing
+        {good + "x", -1},                       // bytes after the last marker
+        {good + "\xe3", -1},                    // one line too many
         {enciphered(keynumber("other"), plain), -1},
         {enciphered(key, "first\n\nthird lin\n"), -1},
     };

@@ -1,12 +1,11 @@
 // TOOLBOX's highlight-bar menu and its zoom-open effect.
-#include "modules/toolbox/toolbox.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "frame/screen.h"
 #include "frame/startup.h"
+#include "modules/toolbox/toolbox.h"
 #include "tests/support/harness.h"
 
 namespace {

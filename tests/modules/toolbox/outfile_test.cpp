@@ -261,7 +261,8 @@ TEST(outfile, failure_window_names_the_file) {
             EXPECT_EQ(at(c.namerow, 8, c.name), c.name);
             EXPECT_EQ(screen_attr(c.namerow, 8), 0x0E);
         } else {
-            for (int r = 1; r <= 23; ++r) EXPECT_EQ(screen_row(r).find(c.name), std::string::npos) << r;
+            for (int r = 1; r <= 23; ++r)
+                EXPECT_EQ(screen_row(r).find(c.name), std::string::npos) << r;
         }
     }
 }
