@@ -167,5 +167,5 @@ std::string fixture(const std::string& name) {
 }
 
 std::string nist_file(const std::string& name) {
-    return std::string(TARN_SOURCE_DIR) + "/../shared/nist/" + name;
+    return std::string(TARN_SOURCE_DIR) + "/tests/fixtures/nist/" + name;
 }

@@ -74,6 +74,6 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
                        const std::vector<std::string>& env = {},
                        const std::vector<std::string>& args = {});
 
-// Path of a file under tests/fixtures, and of a file in the shared NIST set.
+// Path of a file under tests/fixtures, and of a NIST reference file (tests/fixtures/nist).
 std::string fixture(const std::string& name);
 std::string nist_file(const std::string& name);
