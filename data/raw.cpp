@@ -265,13 +265,13 @@ int read_raw_cases(rawpass* p) {
         int rc = rf.begin(p->filename, &head);
         if (rc == raw_cantopen || rc == raw_readerr) {
             read_failed();
-            return -1;
+            return pass_readerr;
         }
         int64_t nvars = p->own_length ? head.nvars : p->nvars;
         if (rc != raw_ok || nvars <= 0 || nvars > raw_max_vars) {
             input_data_error();
             rf.close();
-            return -1;
+            return pass_baddata;
         }
         if (head.has_code) {
             p->has_code = true;
@@ -292,10 +292,10 @@ int read_raw_cases(rawpass* p) {
         }
         if (failed) {
             read_failed();
-            return -1;
+            return pass_readerr;
         }
         if (p->onfile) p->onfile(p, head);
-        counter_window(p->counter);
+        if (p->counting) counter_window(p->counter);
         for (int k = 0; k < p->nretained; ++k) values[k] = std::numeric_limits<double>::quiet_NaN();
 
         int64_t filecases = 0;
@@ -304,26 +304,27 @@ int read_raw_cases(rawpass* p) {
         char count[24];
         format6(p->cases, count);
         for (;;) {
+            if (p->onrecord) p->onrecord(p);
             int r = rf.record(n, map, values);
             if (r == -1) {
                 read_failed();
-                return -1;
+                return pass_readerr;
             }
             if (r == -2) {
                 input_data_error();
                 rf.close();
-                return -1;
+                return pass_baddata;
             }
             if (r == 0) break;  // the end of the file; a case cut short is dropped
             ++filecases;
             ++p->cases;
-            putat(p->counter.attr, p->counter.row, 2, count_up(count));
+            if (p->counting) putat(p->counter.attr, p->counter.row, 2, count_up(count));
             if (p->oncase) p->oncase(p, values);
         }
         rf.close();
         if (p->onend) p->onend(p, head, filecases);
         int more = ask_continuation();
-        if (more <= 0) return more;
-        if (open_raw_file(p->filename) == -1) return -1;
+        if (more <= 0) return more;  // 0, or -1: pass_left
+        if (open_raw_file(p->filename) == -1) return pass_left;
     }
 }

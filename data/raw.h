@@ -51,9 +51,13 @@ struct rawpass {
     bool own_length = false;              // each file's counts line gives its own nvars
     char (*names)[raw_name_len + 1] = nullptr;  // when set: the retained names, by retain_map
     rawcounter counter = raw_counter_window;
-    void* ctx = nullptr;  // the module's own data, for the hooks
+    bool counting = true;  // put up the counter window and count the cases in it
+    void* ctx = nullptr;   // the module's own data, for the hooks
     // Before each file's counter window: the module's reading screen.
     void (*onfile)(rawpass* pass, const rawhead& head) = nullptr;
+    // Before each attempt to read a case, the one that meets the end of the
+    // file included.
+    void (*onrecord)(rawpass* pass) = nullptr;
     // Each complete case: the retained values in retained order. With
     // own_length, positions that the file's cases do not reach hold NaN.
     void (*oncase)(rawpass* pass, const double* values) = nullptr;
@@ -65,14 +69,22 @@ struct rawpass {
     int64_t cases = 0;          // complete cases of all files so far
 };
 
+// How a data pass ends when it does not end with 0.
+enum {
+    pass_left = -1,     // the user left: in the continuation dialog or at the next file's name
+    pass_baddata = -2,  // a value was not a number, or the counts line no longer reads
+                        // (after the INPUT DATA ERROR help)
+    pass_readerr = -3,  // a file could not be opened or read again (after its screen)
+};
+
 // The data pass: opens FILENAME, reads its header, counts line and names,
 // shows the counter window and reads case after case, calling the hooks; at
 // the end of each file asks for a continuation file (ask_continuation, then
 // open_raw_file) and goes on with it. A missing-data code is taken afresh
 // from every file that gives one; a file without one keeps the code in
 // force. An incomplete last case is dropped. Returns 0 when the user wants
-// no more files, -1 when the user left or a value was not a number (after
-// the INPUT DATA ERROR help; the file is closed).
+// no more files, or pass_left, pass_baddata or pass_readerr (the file is
+// closed then).
 int read_raw_cases(rawpass* pass);
 
 // Writes COUNT right-aligned in six or more characters (as "%6d" does)

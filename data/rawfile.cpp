@@ -83,7 +83,7 @@ int rawfile::line(char* out, size_t max) {
     return raw_ok;
 }
 
-int rawfile::begin(const char* name, rawhead* head) {
+int rawfile::begin(const char* name, rawhead* head, countsline kind) {
     close();
     *head = rawhead{};
     file_ = dev_fopen(name, "r");
@@ -118,6 +118,7 @@ int rawfile::begin(const char* name, rawhead* head) {
         return t < 0 ? raw_readerr : raw_badcounts;
     }
     head->type = tok[0];
+    if (kind == summary_counts) return raw_ok;
     t = token(&tok);
     if (t < 0) {
         close();

@@ -39,6 +39,10 @@ enum {
     raw_readerr = -4,    // a read failed
 };
 
+// Which counts line a file has: "cases variables R [code]" or, in a
+// summary data file, "cases variables S".
+enum countsline { raw_counts, summary_counts };
+
 // A raw data file open for reading.
 class rawfile {
 public:
@@ -51,9 +55,11 @@ public:
 
     // Opens the DOS file NAME (through dev_fopen) and reads its header line
     // and counts line into HEAD: raw_ok, or one of the failures above (the
-    // file is closed again then). A fourth field that is not wholly a number
-    // is no missing-data code: it stays to be read as the first name.
-    int begin(const char* name, rawhead* head);
+    // file is closed again then). In a raw data file's counts line a fourth
+    // field that is not wholly a number is no missing-data code: it stays to
+    // be read as the first name. A summary data file's counts line has no
+    // code (KIND summary_counts): its fourth field is always the first name.
+    int begin(const char* name, rawhead* head, countsline kind = raw_counts);
 
     // The next white-space separated token in *TOK, valid until the next
     // call: 1, 0 at the end of the data, -1 when a read failed. A DOS end-of-

@@ -195,7 +195,7 @@ void run(onevar_list* head) {
     p.onfile = onfile;
     p.oncase = oncase;
     p.onend = onend;
-    if (read_raw_cases(&p) == -1) return;
+    if (read_raw_cases(&p) != 0) return;
     head->has_code = p.has_code;
     head->missing_code = p.missing_code;
     onevarreport(head);

@@ -265,6 +265,53 @@ TEST(rawfile, head_and_tokens) {
     }
 }
 
+// A summary data file's counts line has no missing-data code: whatever
+// follows the type letter is the first name, a number too. Read as a raw
+// data file's, the same line takes the number for the code.
+TEST(rawfile, summary_counts_line) {
+    struct summary_case {
+        const char* what;
+        const char* content;
+        countsline kind;
+        int rc;
+        bool has_code;
+        std::vector<std::string> tokens;
+    };
+    const summary_case cases[] = {
+        {"names after S",
+         "Matrix\r\n10 2 S \r\n\r\nA B \r\n",
+         summary_counts,
+         raw_ok,
+         false,
+         {"A", "B"}},
+        {"a numeric first name",
+         "Years\n10 2 S\n1990 1991\n",
+         summary_counts,
+         raw_ok,
+         false,
+         {"1990", "1991"}},
+        {"the same line as raw", "Years\n10 2 S\n1990 1991\n", raw_counts, raw_ok, true, {"1991"}},
+        {"two fields", "Short\n10 2\n", summary_counts, raw_badcounts, false, {}},
+        {"no counts line", "Only a header\n", summary_counts, raw_badcounts, false, {}},
+    };
+    tempdir dir;
+    for (const auto& c : cases) {
+        dir.write("s.sum", c.content);
+        rawfile rf;
+        rawhead h;
+        ASSERT_EQ(rf.begin(dir.file("s.sum").c_str(), &h, c.kind), c.rc) << c.what;
+        if (c.rc != raw_ok) continue;
+        EXPECT_EQ(h.cases, 10) << c.what;
+        EXPECT_EQ(h.nvars, 2) << c.what;
+        EXPECT_EQ(h.type, 'S') << c.what;
+        EXPECT_EQ(h.has_code, c.has_code) << c.what;
+        std::vector<std::string> tokens;
+        std::string_view tok;
+        while (rf.token(&tok) == 1) tokens.emplace_back(tok);
+        EXPECT_EQ(tokens, c.tokens) << c.what;
+    }
+}
+
 TEST(rawfile, missing_file_does_not_open) {
     tempdir dir;
     rawfile rf;

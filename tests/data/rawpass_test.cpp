@@ -117,6 +117,8 @@ struct seen {
     std::vector<double> codes;          // the code in force at each case (NaN: none)
     std::vector<std::string> counters;  // the record counter on screen at each case
     std::vector<int64_t> file_cases;    // cases of each file, at its end
+    std::vector<size_t> before;         // cases seen at each call before a record
+    bool window_shown = false;          // the counter window stood at a case
     int files = 0;
 };
 
@@ -127,6 +129,13 @@ void on_case(rawpass* p, const double* v) {
     s->cases.emplace_back(v, v + p->nretained);
     s->codes.push_back(p->has_code ? p->missing_code : NAN);
     s->counters.push_back(screen_row(p->counter.row, 2, 7));
+    for (int row = 1; row <= 25; ++row)
+        if (screen_row(row).find(" Processing ") != std::string::npos) s->window_shown = true;
+}
+
+void on_record(rawpass* p) {
+    auto* s = static_cast<seen*>(p->ctx);
+    s->before.push_back(s->cases.size());
 }
 
 void on_end(rawpass* p, const rawhead&, int64_t n) {
@@ -235,31 +244,73 @@ TEST(read_raw_cases, own_length) {
 
 struct ending_case {
     const char* what;
+    std::string first;  // the file the pass starts with
     std::string keys;
+    int rc;
     const char* shown;
     size_t cases;
 };
 
-// Ways a pass ends with -1: a bad value, F10 in the dialog or at the next
-// file's name prompt.
-TEST(read_raw_cases, ends_with_minus_1) {
+// Ways a pass ends short, each with its own result: the user leaves in the
+// dialog or at the next file's name prompt, a value is no number, the file
+// is gone by the time the pass opens it.
+TEST(read_raw_cases, ends_short) {
     tempdir dir;
     dir.write("a.raw", "Good\n2 1 R -9\nX\n1 2\n");
     dir.write("bad.raw", "Bad\n2 1 R -9\nX\n1 x 2\n");
     const ending_case cases[] = {
-        {"a bad value", "<Space>", "INPUT DATA ERROR", 1},
-        {"F10 in the dialog", "<F10>", "End of file has been reached.", 2},
-        {"F10 at the next name", "y <Space> <F10>", "Enter the name of your INPUT file", 2},
-        {"a bad value in a continuation file",
-         "y <Space> " + quoted(dir.file("bad.raw")) + " <Enter> <Space> y <Space>",
+        {"a bad value", "bad.raw", "<Space>", pass_baddata, "INPUT DATA ERROR", 1},
+        {"F10 in the dialog", "a.raw", "<F10>", pass_left, "End of file has been reached.", 2},
+        {"F10 at the next name", "a.raw", "y <Space> <F10>", pass_left,
+         "Enter the name of your INPUT file", 2},
+        {"a bad value in a continuation file", "a.raw",
+         "y <Space> " + quoted(dir.file("bad.raw")) + " <Enter> <Space> y <Space>", pass_baddata,
          "INPUT DATA ERROR", 3},
+        {"the file is gone", "gone.raw", "<Space>", pass_readerr,
+         " Your input file could not be read. ", 0},
     };
+    EXPECT_EQ(pass_left, -1);  // what the dialogs give when the user leaves
     for (const auto& c : cases) {
         pass_run r;
-        pass(&r, dir, c.cases == 1 ? "bad.raw" : "a.raw", c.keys, {0});
-        EXPECT_EQ(r.rc, -1) << c.what;
+        pass(&r, dir, c.first, c.keys, {0});
+        EXPECT_EQ(r.rc, c.rc) << c.what;
         EXPECT_EQ(r.s.cases.size(), c.cases) << c.what;
         EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
+    }
+}
+
+// The hook before each record sees every attempt, the one that meets the
+// end of each file too: a file of 2 complete cases and a short one gives
+// 3 calls, having seen 0, 1 and 2 cases; the continuation file of one case
+// gives 2 more.
+TEST(read_raw_cases, hook_before_each_record) {
+    tempdir dir;
+    dir.write("a.raw", "Three\n0 3 R -9\nA B C\n1 2 3\n4 5 6\n7 8\n");
+    dir.write("b.raw", "More\n0 3 R -9\nA B C\n9 10 11\n");
+    pass_run r;
+    r.p.onrecord = on_record;
+    pass(&r, dir, "a.raw", "y <Space> " + quoted(dir.file("b.raw")) + " <Enter> <Space> y n",
+         {0, 1, 2});
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.s.before, (std::vector<size_t>{0, 1, 2, 2, 3}));
+    EXPECT_EQ(r.s.cases.size(), 3u);
+}
+
+// Without the counter the pass draws nothing of its own: no window, no
+// count where the count would stand.
+TEST(read_raw_cases, without_counter) {
+    tempdir dir;
+    dir.write("a.raw", "Two\n2 1 R -9\nX\n1 2\n");
+    for (bool counting : {true, false}) {
+        pass_run r;
+        r.p.counting = counting;
+        pass(&r, dir, "a.raw", "n", {0});
+        ASSERT_EQ(r.rc, 0);
+        ASSERT_EQ(r.s.cases.size(), 2u);
+        std::vector<std::string> want = counting ? std::vector<std::string>{"     1", "     2"}
+                                                 : std::vector<std::string>{"      ", "      "};
+        EXPECT_EQ(r.s.counters, want) << counting;
+        EXPECT_EQ(r.s.window_shown, counting) << counting;
     }
 }
 
