@@ -1,0 +1,165 @@
+// Shifted sums and cross-products, listwise and pairwise.
+#include "stats/crossprod.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "stats/packed.h"
+
+namespace {
+
+// Sets the shift of every variable not yet shifted whose value in X is
+// present: its first accepted value.
+void set_shifts(crossprod* a, const double* x, double missing) {
+    for (int i = 0; i < a->nvars; ++i) {
+        if (a->shifted[i] || x[i] == missing) continue;
+        a->shifted[i] = true;
+        a->shift[i] = x[i];
+        --a->unshifted;
+    }
+}
+
+// The correlation of a pair from its sums of squared deviations SSI and
+// SSJ and its sum of products SP: 0 when a variance is not positive, else
+// clamped to -1..1, which rounding can leave by an ulp or so.
+double correlation(double sp, double ssi, double ssj) {
+    if (!(ssi > 0.0) || !(ssj > 0.0)) return 0.0;
+    double r = sp / std::sqrt(ssi * ssj);
+    if (r > 1.0) return 1.0;
+    if (r < -1.0) return -1.0;
+    return r;
+}
+
+// The sum of squared deviations from the sum S and the sum of squares Q of
+// N shifted values; a value that rounding leaves below 0 counts as 0.
+double squares(double q, double s, int64_t n) {
+    if (n <= 0) return 0.0;
+    double ss = q - s * s / static_cast<double>(n);
+    return ss > 0.0 ? ss : 0.0;
+}
+
+double stddev(double ss, int64_t n) {
+    if (n < 2 || !(ss > 0.0)) return 0.0;
+    return std::sqrt(ss / static_cast<double>(n - 1));
+}
+
+}  // namespace
+
+void crossprod_start(crossprod* a, int nvars, bool pairwise) {
+    assert(nvars >= 1 && nvars <= crossprod_max_vars);
+    std::memset(static_cast<void*>(a), 0, sizeof *a);
+    a->nvars = nvars;
+    a->pairwise = pairwise;
+    a->unshifted = nvars;
+}
+
+void crossprod_add(crossprod* a, const double* x, double missing) {
+    const int k = a->nvars;
+    ++a->cases;
+    bool complete = true;
+    for (int i = 0; i < k; ++i) complete &= x[i] != missing;
+    if (!complete && !a->pairwise) return;
+    if (a->unshifted > 0) set_shifts(a, x, missing);
+
+    double d[crossprod_max_vars];
+    if (complete) {
+        ++a->complete;
+        for (int i = 0; i < k; ++i) {
+            d[i] = x[i] - a->shift[i];
+            a->sum[i] += d[i];
+        }
+        // Row i of the triangle is contiguous: cp[(i,i)] .. cp[(i,k-1)].
+        double* row = a->cp;
+        for (int i = 0; i < k; ++i) {
+            const double di = d[i];
+            const int len = k - i;
+            for (int j = 0; j < len; ++j) row[j] += di * d[i + j];
+            row += len;
+        }
+        return;
+    }
+
+    // An incomplete case: the pairs of its present values, one by one.
+    bool present[crossprod_max_vars];
+    for (int i = 0; i < k; ++i) {
+        present[i] = x[i] != missing;
+        d[i] = present[i] ? x[i] - a->shift[i] : 0.0;
+    }
+    for (int i = 0; i < k; ++i) {
+        if (!present[i]) continue;
+        const double di = d[i];
+        const long base = packed_index(i, i, k) - i;
+        for (int j = i; j < k; ++j) {
+            if (!present[j]) continue;
+            const long p = base + j;
+            const double dj = d[j];
+            ++a->pn[p];
+            a->pa[p] += di;
+            a->pb[p] += dj;
+            a->paa[p] += di * di;
+            a->pbb[p] += dj * dj;
+            a->pcp[p] += di * dj;
+        }
+    }
+}
+
+int64_t crossprod_n(const crossprod* a) { return a->pairwise ? a->cases : a->complete; }
+
+void crossprod_results(const crossprod* a, double* means, double* sds, double* corr,
+                       int64_t* counts) {
+    const int k = a->nvars;
+    const int64_t nc = a->complete;
+    if (!a->pairwise) {
+        double ss[crossprod_max_vars];
+        for (int i = 0; i < k; ++i) {
+            ss[i] = squares(a->cp[packed_index(i, i, k)], a->sum[i], nc);
+            means[i] = nc > 0 ? a->shift[i] + a->sum[i] / static_cast<double>(nc) : 0.0;
+            sds[i] = stddev(ss[i], nc);
+        }
+        for (int i = 0; i < k; ++i) {
+            for (int j = i; j < k; ++j) {
+                const long p = packed_index(i, j, k);
+                if (counts) counts[p] = nc;
+                if (i == j) {
+                    corr[p] = ss[i] > 0.0 ? 1.0 : 0.0;
+                    continue;
+                }
+                double sp =
+                    nc > 0 ? a->cp[p] - a->sum[i] * a->sum[j] / static_cast<double>(nc) : 0.0;
+                corr[p] = correlation(sp, ss[i], ss[j]);
+            }
+        }
+        return;
+    }
+
+    // Pairwise: the complete cases' sums plus the pair's own over the rest.
+    for (int i = 0; i < k; ++i) {
+        const long p = packed_index(i, i, k);
+        const int64_t m = nc + a->pn[p];
+        const double s = a->sum[i] + a->pa[p];
+        means[i] = m > 0 ? a->shift[i] + s / static_cast<double>(m) : 0.0;
+        sds[i] = stddev(squares(a->cp[p] + a->paa[p], s, m), m);
+        corr[p] = 1.0;
+        if (counts) counts[p] = m;
+    }
+    for (int i = 0; i < k; ++i) {
+        const long pi = packed_index(i, i, k);
+        for (int j = i + 1; j < k; ++j) {
+            const long p = packed_index(i, j, k);
+            const long pj = packed_index(j, j, k);
+            const int64_t m = nc + a->pn[p];
+            if (counts) counts[p] = m;
+            if (m <= 0) {
+                corr[p] = 0.0;
+                continue;
+            }
+            const double sa = a->sum[i] + a->pa[p];
+            const double sb = a->sum[j] + a->pb[p];
+            const double ssa = squares(a->cp[pi] + a->paa[p], sa, m);
+            const double ssb = squares(a->cp[pj] + a->pbb[p], sb, m);
+            const double sp = a->cp[p] + a->pcp[p] - sa * sb / static_cast<double>(m);
+            corr[p] = correlation(sp, ssa, ssb);
+        }
+    }
+}

@@ -1,0 +1,71 @@
+// Sums and cross-products of up to 51 variables over the cases of a data
+// pass, and the means, standard deviations and correlations they give, with
+// listwise or pairwise deletion of missing values.
+//
+// Every value is accumulated shifted by the first accepted value of its
+// variable (d = x - shift), so that data far from 0 beside their spread keep
+// their digits in the sums of squares and products; the formulas are those
+// of plain sums, applied to d. All sums are doubles and all counts 64-bit.
+//
+// A case with every value present adds to one set of listwise sums in both
+// modes. Pairwise deletion keeps, besides, per-pair sums over the cases that
+// miss some value, so that the per-pair work is paid only for those cases;
+// with nothing missing both modes give the same numbers to the last bit.
+#pragma once
+
+#include <cstdint>
+
+constexpr int crossprod_max_vars = 51;
+constexpr int crossprod_max_packed = crossprod_max_vars * (crossprod_max_vars + 1) / 2;
+
+struct crossprod {
+    int nvars = 0;
+    bool pairwise = false;
+    int64_t cases = 0;     // cases added, complete or not
+    int64_t complete = 0;  // cases with every value present
+    int unshifted = 0;     // variables whose shift is still to be set
+    bool shifted[crossprod_max_vars] = {};
+    double shift[crossprod_max_vars] = {};
+    // Over the complete cases: sum[i] = sum of d_i, cp[(i,j)] = sum of
+    // d_i * d_j, packed by packed_index (the diagonal holds the sums of
+    // squares).
+    double sum[crossprod_max_vars] = {};
+    double cp[crossprod_max_packed] = {};
+    // Pairwise only, over the incomplete cases in which both i and j are
+    // present (i <= j; the diagonal is then the variable alone): the count,
+    // the sums of d_i, d_j, d_i^2, d_j^2 and of d_i * d_j.
+    int64_t pn[crossprod_max_packed] = {};
+    double pa[crossprod_max_packed] = {};
+    double pb[crossprod_max_packed] = {};
+    double paa[crossprod_max_packed] = {};
+    double pbb[crossprod_max_packed] = {};
+    double pcp[crossprod_max_packed] = {};
+};
+
+// Empties A for NVARS variables (1 to crossprod_max_vars), listwise or
+// PAIRWISE.
+void crossprod_start(crossprod* a, int nvars, bool pairwise);
+
+// Adds one case: the NVARS values X. A value equal to MISSING is missing
+// (pass a NaN when no value is missing: it equals nothing). Listwise, a case
+// with a missing value is counted in cases and otherwise ignored.
+void crossprod_add(crossprod* a, const double* x, double missing);
+
+// The number of cases the results stand for: the complete cases listwise,
+// every case added pairwise.
+int64_t crossprod_n(const crossprod* a);
+
+// The results, each array for NVARS variables or packed_size(NVARS) pairs:
+// MEANS, standard deviations SDS (divisor n - 1), correlations CORR packed
+// by packed_index, and, when COUNTS is given, the number of cases behind
+// each packed entry (listwise every entry holds the complete cases;
+// pairwise the diagonal holds the cases in which the variable is present).
+//
+// Nothing is divided by zero and no NaN or infinity comes out: with no case
+// a mean is 0; with fewer than two cases, or a sum of squared deviations
+// that rounding leaves at or below 0, a standard deviation is 0 and the
+// correlations of that variable or pair are 0. Correlations are clamped to
+// -1..1. On the diagonal, listwise gives 1, or 0 for a variable without
+// variance; pairwise always gives 1.
+void crossprod_results(const crossprod* a, double* means, double* sds, double* corr,
+                       int64_t* counts = nullptr);

@@ -1,0 +1,206 @@
+// Shifted sums and cross-products: listwise and pairwise results worked by
+// hand, data far from 0, missing values, constant variables, no cases.
+#include "stats/crossprod.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "stats/packed.h"
+
+namespace {
+
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+struct results {
+    std::vector<double> means, sds, corr;
+    std::vector<int64_t> counts;
+    int64_t n = 0;
+};
+
+// Runs the cases ROWS (of K values each) through an accumulator.
+results run(int k, bool pairwise, const std::vector<std::vector<double>>& rows,
+            double missing = none) {
+    auto a = std::make_unique<crossprod>();
+    crossprod_start(a.get(), k, pairwise);
+    for (const auto& r : rows) crossprod_add(a.get(), r.data(), missing);
+    results out;
+    out.means.resize(k);
+    out.sds.resize(k);
+    out.corr.resize(packed_size(k));
+    out.counts.resize(packed_size(k));
+    crossprod_results(a.get(), out.means.data(), out.sds.data(), out.corr.data(),
+                      out.counts.data());
+    out.n = crossprod_n(a.get());
+    return out;
+}
+
+double r(const results& res, int i, int j, int k) { return res.corr[packed_index(i, j, k)]; }
+int64_t n(const results& res, int i, int j, int k) { return res.counts[packed_index(i, j, k)]; }
+
+// x = 1 2 3 4, y = 2 4 5 9: means 2.5 and 5; deviations -1.5 -0.5 0.5 1.5
+// and -3 -1 0 4; SSx = 5, SSy = 26, SP = 4.5 + 0.5 + 0 + 6 = 11.
+// sd x = sqrt(5/3) = 1.2909944487358056, sd y = sqrt(26/3) =
+// 2.943920288775949, r = 11 / sqrt(130) = 0.9647638212377322.
+constexpr double sdx = 1.2909944487358056, sdy = 2.943920288775949, rxy = 0.9647638212377322;
+
+}  // namespace
+
+TEST(crossprod, listwise_worked_example_near_zero_and_far_from_it) {
+    // The same data moved by 1e6 and 1e15 (still exact in a double): the
+    // spread is the same, so are the SDs and r. Unshifted, the sums of
+    // squares near 4e30 would keep no digit of SSx = 5.
+    for (double offset : {0.0, 1e6, 1e15}) {
+        auto res = run(2, false,
+                       {{offset + 1, offset + 2},
+                        {offset + 2, offset + 4},
+                        {offset + 3, offset + 5},
+                        {offset + 4, offset + 9}});
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(res.n, 4);
+        EXPECT_DOUBLE_EQ(res.means[0], offset + 2.5);
+        EXPECT_DOUBLE_EQ(res.means[1], offset + 5);
+        EXPECT_NEAR(res.sds[0], sdx, 1e-14);
+        EXPECT_NEAR(res.sds[1], sdy, 1e-14);
+        EXPECT_NEAR(r(res, 0, 1, 2), rxy, 1e-14);
+        EXPECT_EQ(r(res, 0, 0, 2), 1.0);
+        EXPECT_EQ(r(res, 1, 1, 2), 1.0);
+        EXPECT_EQ(n(res, 0, 1, 2), 4);
+    }
+}
+
+TEST(crossprod, listwise_drops_a_case_with_a_missing_value) {
+    // The worked example plus two cases with the code -1 in one variable:
+    // both are dropped whole, so the results are those of the four cases.
+    auto res = run(2, false, {{-1, 7}, {1, 2}, {2, 4}, {3, -1}, {3, 5}, {4, 9}}, -1);
+    EXPECT_EQ(res.n, 4);
+    EXPECT_DOUBLE_EQ(res.means[0], 2.5);
+    EXPECT_DOUBLE_EQ(res.means[1], 5.0);
+    EXPECT_NEAR(res.sds[0], sdx, 1e-14);
+    EXPECT_NEAR(r(res, 0, 1, 2), rxy, 1e-14);
+}
+
+TEST(crossprod, constant_variable) {
+    // z = 5 throughout: SD 0; its correlations are 0 listwise, the diagonal
+    // included, and 0 pairwise except the diagonal, which is 1.
+    std::vector<std::vector<double>> rows = {{1, 5}, {2, 5}, {3, 5}, {4, 5}};
+    auto lw = run(2, false, rows);
+    auto pw = run(2, true, rows);
+    for (const auto* res : {&lw, &pw}) {
+        EXPECT_EQ(res->sds[1], 0.0);
+        EXPECT_EQ(res->means[1], 5.0);
+        EXPECT_EQ(r(*res, 0, 1, 2), 0.0);
+        EXPECT_EQ(r(*res, 0, 0, 2), 1.0);
+    }
+    EXPECT_EQ(r(lw, 1, 1, 2), 0.0);
+    EXPECT_EQ(r(pw, 1, 1, 2), 1.0);
+}
+
+TEST(crossprod, pairwise_worked_example) {
+    // Missing code -1.     x   y   z
+    //   case 1             1   2  10
+    //   case 2             2   -  20
+    //   case 3             3   5   -
+    //   case 4             4   9  40
+    //   case 5             -   4  30
+    // x: 1 2 3 4, mean 2.5, SS 5; y: 2 5 9 4, mean 5, SS 9+0+16+1 = 26;
+    // z: 10 20 40 30, mean 25, SS 225+25+225+25 = 500, sd sqrt(500/3).
+    // (x,y) in cases 1 3 4: x 1 3 4, y 2 5 9; means 8/3, 16/3; deviations
+    //   -5/3 1/3 4/3 and -10/3 -1/3 11/3; SP = (50-1+44)/9 = 31/3, SSx =
+    //   42/9, SSy = 222/9; r = 31 / sqrt(42*222/9) = 31/sqrt(1036).
+    // (x,z) in cases 1 2 4: z = 10x, r = 1.
+    // (y,z) in cases 1 4 5: y 2 9 4, z 10 40 30; deviations -3 4 -1 and
+    //   -50/3 40/3 10/3; SP = (150+160-10)/3 = 100, SSy = 26, SSz = 4200/9;
+    //   r = 100 / sqrt(26*1400/3).
+    auto res = run(3, true, {{1, 2, 10}, {2, -1, 20}, {3, 5, -1}, {4, 9, 40}, {-1, 4, 30}}, -1);
+    EXPECT_EQ(res.n, 5);  // every record counts
+    EXPECT_DOUBLE_EQ(res.means[0], 2.5);
+    EXPECT_DOUBLE_EQ(res.means[1], 5.0);
+    EXPECT_DOUBLE_EQ(res.means[2], 25.0);
+    EXPECT_NEAR(res.sds[0], sdx, 1e-14);
+    EXPECT_NEAR(res.sds[1], sdy, 1e-14);
+    EXPECT_NEAR(res.sds[2], 12.909944487358056, 1e-13);
+    EXPECT_NEAR(r(res, 0, 1, 3), 0.96312313730186, 1e-14);
+    EXPECT_NEAR(r(res, 0, 2, 3), 1.0, 1e-15);
+    EXPECT_LE(r(res, 0, 2, 3), 1.0);
+    EXPECT_NEAR(r(res, 1, 2, 3), 0.9078412990032035, 1e-14);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r(res, i, i, 3), 1.0);
+        EXPECT_EQ(n(res, i, i, 3), 4);
+        for (int j = i + 1; j < 3; ++j) EXPECT_EQ(n(res, i, j, 3), 3);
+    }
+}
+
+TEST(crossprod, pairwise_without_missing_values_is_listwise_to_the_bit) {
+    // 300 cases of 6 variables far from 0 from a small generator; nothing
+    // is missing, so both modes must give the same doubles.
+    std::vector<std::vector<double>> rows;
+    uint32_t s = 12345;
+    for (int c = 0; c < 300; ++c) {
+        std::vector<double> row;
+        for (int i = 0; i < 6; ++i) {
+            s = s * 1103515245u + 12345u;
+            row.push_back(1000.0 * i + (s >> 8) % 1000 / 7.0 + (i > 2 ? row[0] : 0.0));
+        }
+        rows.push_back(row);
+    }
+    auto lw = run(6, false, rows, -999);
+    auto pw = run(6, true, rows, -999);
+    EXPECT_EQ(lw.n, 300);
+    EXPECT_EQ(pw.n, 300);
+    EXPECT_EQ(lw.means, pw.means);
+    EXPECT_EQ(lw.sds, pw.sds);
+    EXPECT_EQ(lw.corr, pw.corr);
+    EXPECT_EQ(lw.counts, pw.counts);
+}
+
+TEST(crossprod, degenerate_data_give_zeros_never_nan) {
+    struct {
+        const char* what;
+        bool pairwise;
+        std::vector<std::vector<double>> rows;
+    } cases[] = {
+        {"no case at all, listwise", false, {}},
+        {"no complete case, listwise", false, {{1, -1}, {-1, 2}}},
+        {"one complete case, listwise", false, {{1, 2}}},
+        {"no case at all, pairwise", true, {}},
+        // x and y never present together; x present once.
+        {"a pair never present together, pairwise", true, {{1, -1}, {-1, 2}, {-1, 3}}},
+        {"a pair present together once, pairwise", true, {{1, 2}, {-1, 3}, {-1, 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto res = run(2, c.pairwise, c.rows, -1);
+        for (double v : res.means) EXPECT_TRUE(std::isfinite(v));
+        EXPECT_EQ(res.sds[0], 0.0);  // x is never present in two cases
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(r(res, i, i, 2), c.pairwise ? 1.0 : 0.0);
+        EXPECT_EQ(r(res, 0, 1, 2), 0.0);
+    }
+    // x of the pairwise case present once is that value, y its mean of 2 3.
+    auto once = run(2, true, {{1, -1}, {-1, 2}, {-1, 3}}, -1);
+    EXPECT_EQ(once.means[0], 1.0);
+    EXPECT_EQ(once.means[1], 2.5);
+    EXPECT_NEAR(once.sds[1], std::sqrt(0.5), 1e-15);
+    EXPECT_EQ(n(once, 0, 1, 2), 0);
+}
+
+TEST(crossprod, counts_go_beyond_sixteen_bits) {
+    // 40000 cases of 0 1 0 1 ...: a 16-bit count would have wrapped at 32767.
+    auto a = std::make_unique<crossprod>();
+    crossprod_start(a.get(), 1, true);
+    for (int c = 0; c < 40000; ++c) {
+        double x = c % 2;
+        crossprod_add(a.get(), &x, -1);
+    }
+    double mean, sd, corr;
+    int64_t count;
+    crossprod_results(a.get(), &mean, &sd, &corr, &count);
+    EXPECT_EQ(crossprod_n(a.get()), 40000);
+    EXPECT_EQ(count, 40000);
+    EXPECT_EQ(mean, 0.5);
+    // SS = 40000 / 4 = 10000, sd = sqrt(10000 / 39999).
+    EXPECT_NEAR(sd, std::sqrt(10000.0 / 39999.0), 1e-15);
+}
