@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/keys.h"
+#include "frame/numtext.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/onevar/moments.h"
@@ -21,16 +22,13 @@ constexpr int last_row = 22;
 constexpr int report_cols = 78;
 
 // A value near the top of the range of a double takes some 300 digits, and
-// a row holds two of them: the text is sized to what it needs.
+// a row holds two of them: the text is sized to what it needs. A value that
+// rounds to zero at five decimals is shown without a minus sign.
 __attribute__((format(printf, 1, 2))) std::string fmt(const char* f, ...) {
-    va_list ap, again;
+    va_list ap;
     va_start(ap, f);
-    va_copy(again, ap);
-    int len = std::vsnprintf(nullptr, 0, f, ap);
+    std::string out = vnumtext(f, ap);
     va_end(ap);
-    std::string out(len > 0 ? static_cast<size_t>(len) : 0, ' ');
-    if (len > 0) std::vsnprintf(out.data(), out.size() + 1, f, again);
-    va_end(again);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frame/keys.h"
+#include "frame/numtext.h"
 #include "frame/screen.h"
 #include "modules/toolbox/calc_core.h"
 #include "modules/toolbox/calc_screen.h"
@@ -122,15 +123,16 @@ void clear_display() {
 void message(const char* text) { putat(message_attr, 4, 10, text); }
 
 // Shows the top of the stack (an empty stack gets a 0): large and small
-// magnitudes in exponent form, beyond 9.999999999999998E299 as OVERFLOW.
+// magnitudes in exponent form, beyond 9.999999999999998E299 as OVERFLOW. A
+// zero, and a value too small for eight decimals, is shown without a sign.
 void showtop() {
     double v = stack_peek();
     double a = std::fabs(v);
     char text[64];
     if (a > 1e10 || a < 1e-11)
-        std::snprintf(text, sizeof text, "%.8e", v);
+        numbuf(text, sizeof text, "%.8e", v);
     else
-        std::snprintf(text, sizeof text, "%.8f", v);
+        numbuf(text, sizeof text, "%.8f", v);
     clear_display();
     putat(number_attr, 4, 10, text);
     if (a > 9.999999999999998e299) message(overflow_text);
@@ -331,7 +333,7 @@ void pair(int sign) {
     double y = stack_pop();
     stats_pair(x, y, sign);
     char text[64];
-    std::snprintf(text, sizeof text, "N = %5.0f                    ", statregs.n);
+    numbuf(text, sizeof text, "N = %5.0f                    ", statregs.n);
     message(text);
 }
 

@@ -141,6 +141,24 @@ const block_case block_cases[] = {
       "Sum X^2 = 20.00000             Sum x^2 = 8.00000",
       "Sum X^3 = 72.00000             Sum x^3 = 0.00000",
       "Sum X^4 = 272.00000            Sum x^4 = 32.00000", "", "Missing value = none"}},
+    // Symmetric data: skew and Sum x^3 are zero, and a rounding error of
+    // either sign shows as 0.00000. 0.1 .. 0.5 by hand: mean 0.3; the
+    // deviations -0.2, -0.1, 0, 0.1, 0.2 give M2 = 0.1, M4 = 0.0034; sd =
+    // sqrt(0.1 / 4) = 0.15811, SE 0.15811 / sqrt(5) = 0.07071, biased
+    // sqrt(0.1 / 5) = 0.14142; kurtosis 5 * 0.0034 / 0.01 - 3 = -1.3; sd /
+    // mean = 0.52705; Sum X^3 = 0.001 + 0.008 + 0.027 + 0.064 + 0.125.
+    {"symmetric data",
+     "Symmetric\n5 1 R -9\nX\n0.1 0.2 0.3 0.4 0.5\n",
+     "n",
+     {"(1) Variable Name = X              ",
+      "Mean      = 0.30000       Std Dev     = 0.15811       N = 5    ",
+      "SE Mean   = 0.07071       Biased S.D. = 0.14142     ",
+      "Skew      = 0.00000       Kurtosis    = -1.30000    ",
+      "Minimum   = 0.10000       Maximum     = 0.50000     ",
+      "Range     = 0.40000       Coeff of var = 0.52705     ", "", "", "Sum X   = 1.50000     ",
+      "Sum X^2 = 0.55000              Sum x^2 = 0.10000",
+      "Sum X^3 = 0.22500              Sum x^3 = 0.00000",
+      "Sum X^4 = 0.09790              Sum x^4 = 0.00340", "", "Missing value = -9.00000"}},
     // A mean of 0 shows the code after "Coeff of var"; means not wanted
     // leave row 15 blank. -1, 1: M2 = 2, sd = sqrt(2), M4 = 2.
     {"a mean of 0",

@@ -228,6 +228,11 @@ TEST_F(calc, display_after_key_scripts) {
         {"2 <Enter> i s e", "0.00000000e+00", "", 1},  // arcsine outside -1..1
         {"p e", "3.14159265", "", 1},
         {"180 <Enter> r e", "3.14159265", "", 1},
+        // A zero shows no sign, whatever sign it carries: change sign of 0,
+        // and 0 - 1E-9, which is -0.000000001 and shows at eight decimals.
+        {"0 <Enter> f c e", "0.00000000e+00", "", 1},
+        {"0 <Enter> .000000001 <Enter> - e", "0.00000000", "", 1},
+        {".00000001 <Enter> f c e", "-0.00000001", "", 1},
         // Refused operations: the operand is lost.
         {"5 <Enter> 0 <Enter> / e", "Divide by Zero", "", 1},
         {"4 <Enter> f c f s e", "Negative square root", "", 0},
