@@ -3,10 +3,10 @@
 #include <string>
 
 #include "frame/keys.h"
+#include "frame/outfile.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/toolbox/ascii_table.h"
-#include "modules/toolbox/outfile.h"
 #include "modules/toolbox/toolbox.h"
 
 void view_ascii() {

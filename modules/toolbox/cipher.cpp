@@ -13,10 +13,10 @@
 #include <string>
 
 #include "frame/keys.h"
+#include "frame/outfile.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/toolbox/cipher_line.h"
-#include "modules/toolbox/outfile.h"
 #include "modules/toolbox/toolbox.h"
 #include "platform/devices.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "frame/keys.h"
+#include "frame/outfile.h"
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/toolbox/normdev_data.h"
-#include "modules/toolbox/outfile.h"
 #include "modules/toolbox/randask.h"
 #include "modules/toolbox/toolbox.h"
 #include "platform/devices.h"

@@ -3,7 +3,7 @@
 // and the printer prompt after a failed open.
 #pragma once
 
-#include "modules/toolbox/outfile.h"
+#include "frame/outfile.h"
 
 // Clears the screen in 0Eh, draws LINES[0..N-1] in a window of ATTR at row
 // 4, column 8 and the status line with PROMPT (no wait). The answer is typed

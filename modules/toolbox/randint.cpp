@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "frame/keys.h"
+#include "frame/outfile.h"
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
-#include "modules/toolbox/outfile.h"
 #include "modules/toolbox/randask.h"
 #include "modules/toolbox/randint_sample.h"
 #include "modules/toolbox/toolbox.h"

@@ -1,4 +1,4 @@
-// Output files that the utilities write for the user, complete or absent. A
+// Output files that the modules write for the user, complete or absent. A
 // new file is written under a temporary name beside the target and renamed
 // over it only when every byte is out, so that a file written over survives
 // a failure; cases added to an existing file are appended in place and, on

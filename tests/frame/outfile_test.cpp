@@ -1,7 +1,7 @@
-// Output files of the utilities: complete when finished, absent or as they
+// Output files: complete when finished, absent or as they
 // were when not; read back before they take their name; and the window that
 // reports a failure.
-#include "modules/toolbox/outfile.h"
+#include "frame/outfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Output files that are complete or absent, and the window that reports one
 // that is not.
-#include "modules/toolbox/outfile.h"
+#include "frame/outfile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
