@@ -1,8 +1,8 @@
-# Front door: make, make run, make test, make bench.
+# Front door: make, make run, make test, make bench, make asan.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench clean deps
+.PHONY: all build run test bench clean deps asan
 
 all: build
 
@@ -24,5 +24,25 @@ test: build
 bench: build
 	./bench/run.sh
 
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a build folder of its own. Every report, also one from a program that an
+# end-to-end test starts, is written to $(ASAN_BUILD)/sanlogs and fails the run.
+ASAN_BUILD ?= build-asan
+SANCXX ?= clang++
+SANLOGS = $(abspath $(ASAN_BUILD))/sanlogs
+SANOPTS = log_path=$(SANLOGS)/san:halt_on_error=1:abort_on_error=0:exitcode=86:detect_leaks=1:print_stacktrace=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
+
+asan:
+	@./tools/deps.sh clang
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON \
+	  -DCMAKE_CXX_COMPILER=$(SANCXX)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	rm -rf $(SANLOGS) && mkdir -p $(SANLOGS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=$(SANOPTS) UBSAN_OPTIONS=$(SANOPTS) \
+	  ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  if [ -n "$$(ls -A $(SANLOGS))" ]; then \
+	    echo "sanitizer reports:"; for f in $(SANLOGS)/*; do echo "== $$f"; cat "$$f"; done; exit 1; \
+	  fi; exit $$status
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

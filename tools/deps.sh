@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Checks the build dependencies and, when run as root on a Debian machine,
 # installs the missing ones; otherwise names the package that provides each.
+# With the argument "clang" it also checks for clang++ (make asan, make fuzz).
 set -u
 missing=()
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
 [ -e /usr/include/curses.h ] || [ -e /usr/include/ncursesw/curses.h ] || missing+=(libncurses-dev)
 [ -e /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+# make asan and make fuzz build with clang (its sanitizer runtimes and libFuzzer)
+if [ "${1:-}" = clang ]; then command -v clang++ >/dev/null 2>&1 || missing+=(clang); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   echo "installing: ${missing[*]}"

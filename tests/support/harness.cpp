@@ -115,6 +115,29 @@ std::vector<logged_screen> parse_log(const std::string& text) {
     return out;
 }
 
+// Under make asan the sanitizers write their reports to files named by
+// log_path in ASAN_OPTIONS and UBSAN_OPTIONS, with the process id appended:
+// a report of the program just run fails the test that ran it.
+void sanitizer_report(const std::string& prog, pid_t pid) {
+    std::string seen;
+    for (const char* var : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* opts = std::getenv(var);
+        if (!opts) continue;
+        std::string o = opts;
+        auto at = o.find("log_path=");
+        if (at == std::string::npos) continue;
+        at += 9;
+        std::string path = o.substr(at, o.find(':', at) - at) + "." + std::to_string(pid);
+        if (path == seen) continue;
+        seen = path;
+        std::ifstream in(path);
+        if (!in) continue;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        ADD_FAILURE() << prog << ": sanitizer report in " << path << "\n" << ss.str();
+    }
+}
+
 }  // namespace
 
 run_result run_program(const std::string& prog, const tempdir& dir, const std::string& keys,
@@ -157,6 +180,7 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
         usleep(10000);
     }
     res.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    sanitizer_report(prog, pid);
     res.err = dir.read("stderr.txt");
     res.screens = parse_log(dir.read("screen.log"));
     return res;
