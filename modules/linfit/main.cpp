@@ -1,14 +1,21 @@
-// LINFIT: multiple regression.
-#include <cstdint>
-
+// LINFIT: multiple regression. Each run: the input step writes corr.wrk, the
+// analysis runs from it, a raw-data run may go on to the residuals, and the
+// work files are removed before the input menu comes back.
 #include "frame/startup.h"
 #include "modules/linfit/linfit.h"
 #include "platform/backend.h"
 
 int main(int argc, char** argv) {
     startup(argc, argv);
-    int16_t retain_map[200];
-    while (linfit_menu(retain_map) != -1) {
+    static linfit_state st;
+    for (;;) {
+        int source = linfit_menu(&st);
+        if (source == -1) break;
+        run_analysis(&st);
+        // The residuals need the coefficients of a finished analysis.
+        if (source == 1 && st.completed) residual_analysis(st);
+        remove_work_files();
     }
+    remove_work_files();
     backend_exit(0);
 }

@@ -1,0 +1,154 @@
+// The analysis sequence of LINFIT and its work files. Everything runs from
+// corr.wrk; the coefficients go to bcoeff.wrk for the residual step. Both
+// files are one line of fields each followed by one blank.
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+
+#include "frame/keys.h"
+#include "frame/report.h"
+#include "frame/screen.h"
+#include "frame/screens.h"
+#include "modules/linfit/linfit.h"
+#include "modules/linfit/regress.h"
+#include "platform/backend.h"
+#include "stats/packed.h"
+#include "stats/probability.h"
+
+int write_corr_work(const analysis& a) {
+    FILE* f = std::fopen(corr_work, "w");
+    if (!f) return -1;
+    std::fprintf(f, "%" PRId64 " %d ", a.n, a.nv);
+    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%s ", a.names[i]);
+    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%0.15lf ", a.mean[i]);
+    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%0.15lf ", a.sd[i]);
+    for (long k = 0; k < packed_size(a.nv); ++k) std::fprintf(f, "%0.15lf ", a.r[k]);
+    bool bad = std::ferror(f) != 0;
+    if (std::fclose(f) != 0) bad = true;
+    return bad ? -1 : 0;
+}
+
+int read_corr_work(analysis* a) {
+    FILE* f = std::fopen(corr_work, "r");
+    if (!f) return -1;
+    int ok =
+        std::fscanf(f, "%" SCNd64 "%d", &a->n, &a->nv) == 2 && a->nv >= 1 && a->nv <= lf_max_vars;
+    for (int i = 0; ok && i < a->nv; ++i) ok = std::fscanf(f, "%15s ", a->names[i]) == 1;
+    for (int i = 0; ok && i < a->nv; ++i) ok = std::fscanf(f, "%lf ", &a->mean[i]) == 1;
+    for (int i = 0; ok && i < a->nv; ++i) ok = std::fscanf(f, "%lf ", &a->sd[i]) == 1;
+    for (long k = 0; ok && k < packed_size(a->nv); ++k) ok = std::fscanf(f, "%lf ", &a->r[k]) == 1;
+    std::fclose(f);
+    return ok ? 0 : -1;
+}
+
+int write_bcoeff_work(const analysis& a) {
+    FILE* f = std::fopen(bcoeff_work, "w");
+    if (!f) return -1;
+    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%0.14lf ", a.b[i]);
+    bool bad = std::ferror(f) != 0;
+    if (std::fclose(f) != 0) bad = true;
+    return bad ? -1 : 0;
+}
+
+void workfile_failed(const char* name) {
+    clearlines();
+    setline(2, " The work file shown below could not ");
+    setline(3, " be written (is the disk full?).");
+    setline(4, " The analysis cannot go on.");
+    clearscreen(0);
+    window(2, 0x4F, 5, 80, 5);
+    putat(0x0E, 14, 23, name);
+    statusline(0x30, 0, 1, 1);
+}
+
+bool perfect_fit(double r2) { return 1.0 - r2 <= perfect_limit; }
+
+void remove_work_files() {
+    std::remove(corr_work);
+    std::remove(bcoeff_work);
+}
+
+double f_ratio_probability(double f, double df1, double df2) {
+    if (f < 0.0) {
+        clearscreen(0);
+        putat(0x0E, 10, 25, "Can't have a negative F-ratio");
+        getkey();
+        return -1.0;
+    }
+    return f_probability(f, df1, df2);
+}
+
+double step_probability(double f, int64_t n, double df) {
+    if (n < 120) return f_ratio_probability(f, 1.0, df);
+    // Both tails, as the F form gives them for fewer cases.
+    return 2.0 * normal_tail(std::sqrt(f));
+}
+
+void singular_matrix_screen() {
+    clearlines();
+    setline(1, "             SINGULAR MATRIX");
+    setline(3, " The correlation matrix for your independent");
+    setline(4, " variables is singular, it has no inverse,");
+    setline(5, " the determinant equals 0.0, and a final");
+    setline(6, " solution cannot be obtained.  You may remedy ");
+    setline(7, " this problem by deleting a variable.  You");
+    setline(8, " will be told which is the offending variable");
+    setline(9, " in your matrix.");
+    setline(11, " This is a fatal error and the program will");
+    setline(12, " terminate.  Please note the information to");
+    setline(13, " be given you when you press the space bar.");
+    clearscreen(0);
+    window(2, 0x0B, 3, 5, 13);
+    statusline(0x4F, 0, 1, 1);
+}
+
+void singular_matrix(int k) {
+    singular_matrix_screen();
+    for (;;) {
+        clearlines();
+        setline(2, "      F A T A L     E R R O R      ");
+        setline(5, " function of preceeding variables. ");
+        clearscreen(0);
+        window(2, 0x4F, 7, 21, 6);
+        char text[64];
+        std::snprintf(text, sizeof text, " Variable %2d is a perfect linear   ", k);
+        putat(0x4F, 11, 22, text);
+        if (statusline(0x4F, 1, 1, 1) != '?') break;
+        singular_matrix_screen();
+    }
+    closereport(true);
+    remove_work_files();
+    backend_exit(0);
+}
+
+void run_analysis(linfit_state* st) {
+    st->completed = false;
+    static analysis a;
+    a = analysis{};
+    if (ask_ordered_sets(a.sets, st->nv) == -1) return;
+    onemoment("I am computing your redundancies.");
+    if (read_corr_work(&a) == -1) {
+        // The input step wrote it moments ago; only a fault outside the
+        // program can take it away.
+        fatal("Can't read the work file corr.wrk", 1);
+    }
+    openreport_quiet();
+    int k = factor_correlations(a.r, a.nv, &a.det, a.red);
+    if (k != 0) singular_matrix(k);
+    redundancy_table(a);
+    onemoment("I am computing your coefficients.");
+    invert_factor(a.r, a.t, a.nv);
+    compute_coefficients(a.nv, a.r, a.t, a.w, a.beta, a.b, a.mean, a.sd, &a.r2);
+    if (write_bcoeff_work(a) == -1) {
+        closereport(true);
+        workfile_failed(bcoeff_work);
+        return;
+    }
+    coefficient_table(&a);
+    anova_table(a);
+    hierarchical_correlations(a);
+    final_results(&a);
+    closereport(true);
+    st->see = a.see;
+    st->completed = true;
+}
