@@ -1,69 +1,110 @@
-// The bare pass ONEVAR's data pass is measured against: reads the file in
-// blocks of 1 MiB, skips the header line, cuts the rest at white space and
-// converts every token with std::from_chars, and nothing else.
-// Usage: bench_bare FILE
+// The bare pass a data pass is measured against: reads the file in large
+// blocks, skips the header line, and converts every white-space separated
+// token with std::from_chars, and nothing else. It is made as fast as such a
+// pass can honestly be: from_chars itself finds the end of a number, so the
+// bytes of a number are looked at once, by the conversion; only the blanks
+// between numbers are stepped over by hand, through a table and with a
+// sentinel behind the data instead of a bounds test.
+// Usage: bench_bare FILE [BLOCK_MIB]
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <system_error>
 
+namespace {
+
+struct spaces {
+    bool of[256];
+    constexpr spaces() : of() {
+        for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[c] = true;
+    }
+};
+constexpr spaces space;
+
+inline bool is_space(char c) { return space.of[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_bare FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bench_bare FILE [BLOCK_MIB]\n");
         return 2;
     }
-    FILE* f = std::fopen(argv[1], "rb");
-    if (!f) {
+    int fd = open(argv[1], O_RDONLY);
+    if (fd < 0) {
         std::perror(argv[1]);
         return 1;
     }
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    constexpr size_t block = size_t{1} << 20;
-    std::unique_ptr<char[]> buf(new char[block]);
-    auto space = [](char c) {
-        return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-    };
-    size_t have = 0;
-    bool header = true;
+    const size_t block = (argc == 3 ? std::strtoul(argv[2], nullptr, 10) : 16) << 20;
+    std::unique_ptr<char[]> buf(new char[block + 1]);
+    char* const b = buf.get();
+    size_t have = 0;  // bytes of a cut token kept at the front
+    bool header = true, last = false;
     long long numbers = 0, others = 0;
     double sum = 0.0;
-    for (;;) {
-        size_t got = std::fread(buf.get() + have, 1, block - have, f);
-        bool last = got < block - have;
-        size_t end = have + got;
-        size_t pos = 0;
+    while (!last) {
+        size_t end = have;
+        while (end < block) {  // a read may return less than asked for
+            ssize_t got = read(fd, b + end, block - end);
+            if (got < 0) {
+                std::perror(argv[1]);
+                return 1;
+            }
+            if (got == 0) {
+                last = true;
+                break;
+            }
+            end += static_cast<size_t>(got);
+        }
+        b[end] = 0;  // the sentinel: no blank, so the loop over blanks stops at it
+        const char* p = b;
+        const char* const e = b + end;
         if (header) {
-            while (pos < end && buf[pos] != '\n') ++pos;
-            if (pos == end && !last) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', end));
+            if (!nl && !last) {
                 have = 0;
                 continue;
             }
+            p = nl ? nl + 1 : e;
             header = false;
         }
         for (;;) {
-            while (pos < end && space(buf[pos])) ++pos;
-            size_t start = pos;
-            while (pos < end && !space(buf[pos])) ++pos;
-            if (pos == end && !last) {
-                // A token cut by the end of the block waits for the next one.
-                have = end - start;
-                std::memmove(buf.get(), buf.get() + start, have);
+            while (is_space(*p)) ++p;
+            if (p == e) {
+                have = 0;
                 break;
             }
-            if (start == pos) break;
             double v;
-            auto r = std::from_chars(buf.get() + start, buf.get() + pos, v);
-            if (r.ec == std::errc() && r.ptr == buf.get() + pos) {
+            auto r = std::from_chars(p, e, v);
+            if (r.ptr != e && is_space(*r.ptr) && r.ec == std::errc()) {
+                ++numbers;
+                sum += v;
+                p = r.ptr;
+                continue;
+            }
+            // A token cut by the end of the block, or one that is no number.
+            const char* q = r.ptr > p ? r.ptr : p;
+            while (q != e && !is_space(*q)) ++q;
+            if (q == e && !last && p != b) {
+                have = static_cast<size_t>(e - p);
+                std::memmove(b, p, have);
+                break;
+            }
+            if (r.ptr == q && r.ec == std::errc()) {
                 ++numbers;
                 sum += v;
             } else {
                 ++others;
             }
+            p = q;
         }
-        if (last) break;
     }
-    std::fclose(f);
+    close(fd);
     std::printf("bare pass: %lld numbers, %lld other tokens, sum %.2f\n", numbers, others, sum);
     return 0;
 }

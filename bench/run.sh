@@ -1,84 +1,282 @@
 #!/usr/bin/env bash
-# make bench: ONEVAR's data pass against a bare std::from_chars pass over the
-# same file, in the same run. Generates (with a fixed seed, once) a raw data
-# file of 1,000,000 cases by 10 variables and one of 100,000 cases, runs each
-# program three times on the large file and keeps the best time, and reports
-# the ratio and ONEVAR's peak memory on both files.
-# Targets: ratio at most 1.5; peak memory under 32 MB, the same for both sizes.
+# make bench: each data pass against a bare std::from_chars pass over the same
+# file (bench_bare), with verdicts that can fail. For every case of the table
+# below it
+#   - times the bare pass and the program in turn (bare, program, bare, ...)
+#     for BENCH_PAIRS pairs (7) on a generated file, and prints the median of
+#     the per-pair time ratios with their spread;
+#   - takes the program's peak memory as the largest of all its runs, on that
+#     file and on one of a tenth of its cases;
+#   - where valgrind is installed, counts with callgrind the instructions a
+#     byte of the bare pass and of the program on a file of about 10 MB.
+# The ratio targets are judged on the instruction counts, which do not depend
+# on the machine's load; without valgrind, on the median time ratio. When a
+# target is missed the bench says "NOT met" and, after printing everything,
+# ends with status 1.
+#
+# Adding a case (for instance RTABLE listwise over 200,000 x 51):
+#   1. a function that prints the key script of one whole run, from the title
+#      menu to F10 there, on the data file named by its first argument (a name
+#      relative to the run directory) with as many variables as its second;
+#   2. a function that checks, in the run directory $run, that the run wrote
+#      what a complete run writes (it gets the number of variables too);
+#   3. a line in the table:
+#        bench_case NAME PROGRAM CASESxVARS KEYS CHECK TARGET
+#      PROGRAM is a program in the build directory; CASESxVARS names the data
+#      set (bench_gen makes it, with about one value in a thousand missing,
+#      -999); TARGET is the largest allowed ratio of the program's
+#      instructions a byte to the bare pass's on the same data.
+#
+# Settings:
+#   BENCH_PAIRS=N     timed pairs per case (7)
+#   BENCH_ONLY=REGEX  only the cases whose names match
+#   BENCH_SCALE=K     divide the cases of every data set by K (to try the bench
+#                     itself quickly; the figures are then not the real ones)
+#   BENCH_TIGHTEN=F   multiply every target by F (0.5 shows that a missed
+#                     target fails the bench)
+#   BENCH_VALGRIND=0  skip the instruction counts even where valgrind exists
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=$(cd "${BUILD:-build}" && pwd)
 bin=$build/bench
 data=$root/bench/data
+run=$data/run
 mkdir -p "$data"
 
-for cases in 1000000 100000; do
-  f=$data/cases$cases.raw
-  if [ ! -f "$f" ]; then
-    echo "generating $f"
-    "$bin/bench_gen" "$f.part" "$cases" 10 19901990
-    mv "$f.part" "$f"
-  fi
-done
-big=$data/cases1000000.raw
-small=$data/cases100000.raw
-echo "data: $(du -m "$big" | cut -f1) MB, $(wc -l < "$big") lines"
+pairs=${BENCH_PAIRS:-7}
+scale=${BENCH_SCALE:-1}
+tighten=${BENCH_TIGHTEN:-1}
+memory_mb=32         # peak memory target of every case, in MB
+memory_same_kb=1024  # "the same" on both sizes: peaks within this many kB
+cg_bytes=10000000    # size of the file the instructions are counted on
 
-run=$data/run
+# ---- the programs' key scripts and checks ----
+
+# ONEVAR: MEANS (y or n) at the title, the file, any key at the diskette
+# prompt, y to the file, y to retain all, n to more files, a key for each
+# report screen, F10 at the title.
+onevar_keys() {
+    local means=$1 file=$2 vars=$3 i
+    printf '%s "%s" <Enter> <Space> y y n' "$means" "$file"
+    for ((i = 0; i < vars; i++)); do printf ' <Space>'; done
+    printf ' <F10>\n'
+}
+onevar_plain_keys() { onevar_keys n "$@"; }
+onevar_means_keys() { onevar_keys y "$@"; }
+
+# A report of one block per variable; with means wanted, their row too.
+onevar_check() {
+    local vars=$1 want_means=$2
+    local blocks means
+    blocks=$(grep -c 'Variable Name' "$run/printer.wrk" || true)
+    means=$(grep -c 'Geometric mean' "$run/printer.wrk" || true)
+    if [ "$blocks" != "$vars" ]; then
+        echo "ONEVAR's report holds $blocks variables instead of $vars"
+        return 1
+    fi
+    if [ "$want_means" = y ] && [ "$means" != "$vars" ]; then
+        echo "ONEVAR's report shows the means of $means variables instead of $vars"
+        return 1
+    fi
+}
+onevar_plain_check() { onevar_check "$1" n; }
+onevar_means_check() { onevar_check "$1" y; }
+
+# ---- the table of cases ----
+
+names=() programs=() sets=() keyfns=() checkfns=() targets=()
+bench_case() {
+    if [ -n "${BENCH_ONLY:-}" ] && ! [[ $1 =~ $BENCH_ONLY ]]; then return; fi
+    names+=("$1") programs+=("$2") sets+=("$3") keyfns+=("$4") checkfns+=("$5") targets+=("$6")
+}
+bench_case onevar onevar 1000000x10 onevar_plain_keys onevar_plain_check 1.4
+bench_case onevar+means onevar 1000000x10 onevar_means_keys onevar_means_check 1.7
+# bench_case rtable-listwise rtable 200000x51 rtable_listwise_keys rtable_check 1.5
+
+ncases=${#names[@]}
+if [ "$ncases" = 0 ]; then
+    echo "bench: no case matches BENCH_ONLY=$BENCH_ONLY" >&2
+    exit 2
+fi
+
+# ---- data ----
+
+# The file of a data set SET (CASESxVARS), divided by DIV cases: generated
+# once with a fixed seed, so every machine measures the same bytes.
+data_file() {
+    local set=$1 div=$2
+    local cases=$((${set%x*} / scale / div)) vars=${set#*x}
+    local f=$data/${cases}x$vars.raw
+    if [ ! -f "$f" ]; then
+        "$bin/bench_gen" "$f.part" "$cases" "$vars" 19901990 >&2
+        mv "$f.part" "$f"
+    fi
+    echo "$f"
+}
+
+# The file of about cg_bytes bytes of a data set, its cases in proportion.
+cg_file() {
+    local set=$1 big
+    big=$(data_file "$set" 1)
+    local cases=$((${set%x*} / scale)) vars=${set#*x} size
+    size=$(stat -c %s "$big")
+    local n=$((cases * cg_bytes / size))
+    [ "$n" -lt 1 ] && n=1
+    local f=$data/${n}x$vars.raw
+    if [ ! -f "$f" ]; then
+        "$bin/bench_gen" "$f.part" "$n" "$vars" 19901990 >&2
+        mv "$f.part" "$f"
+    fi
+    echo "$f"
+}
+
 rm -rf "$run"
 mkdir -p "$run"
 echo "1 1" > "$run/tarn.sys"
 
-# ONEVAR headless: no geometric and harmonic means, the file, any key at the
-# diskette prompt, y to the file, y to retain all, n to more files, a key for
-# each of the 10 report screens, F10 at the title.
-onevar_keys() {
-  printf 'n "%s" <Enter> <Space> y y n' "$1"
-  for _ in 1 2 3 4 5 6 7 8 9 10; do printf ' <Space>'; done
-  printf ' <F10>\n'
-}
-onevar_keys ../cases1000000.raw > "$run/big.keys"
-onevar_keys ../cases100000.raw > "$run/small.keys"
+# ---- measuring ----
 
-# Prints "seconds peak_kb" of one run of the program given.
+# One run of a program in the run directory: sets secs and kb. A run that
+# fails ends the bench: its figures would mean nothing.
 measure() {
-  local out
-  out=$( (cd "$run" && "$bin/bench_runner" "$@" 2>&1 >/dev/null) | grep '^runner:')
-  local status
-  status=$(echo "$out" | awk '{print $7}')
-  if [ "$status" != 0 ]; then
-    echo "bench: $* ended with status $status" >&2
-    exit 1
-  fi
-  echo "$out" | awk '{print $3, $5}'
+    local out status
+    out=$( (cd "$run" && "$bin/bench_runner" "$@" 2>&1 >/dev/null) | grep '^runner:' || true)
+    status=$(echo "$out" | awk '{print $7}')
+    if [ "$status" != 0 ]; then
+        echo "bench: $* ended with status ${status:-unknown}" >&2
+        exit 2
+    fi
+    read -r secs kb <<< "$(echo "$out" | awk '{print $3, $5}')"
 }
 
-cat "$big" > /dev/null  # the file comes from the page cache for every run
-best_bare=
-best_onevar=
-peak_big=0
-for i in 1 2 3; do
-  read -r t _ < <(measure "$bin/bench_bare" "$big")
-  best_bare=$(awk -v a="$t" -v b="${best_bare:-$t}" 'BEGIN{print (a < b ? a : b)}')
-  rm -f "$run/printer.wrk"
-  read -r t kb < <(TARN_KEYS=big.keys measure "$build/onevar")
-  best_onevar=$(awk -v a="$t" -v b="${best_onevar:-$t}" 'BEGIN{print (a < b ? a : b)}')
-  peak_big=$kb
+# One run of case C on FILE (a path under $data): sets secs and kb.
+measure_case() {
+    local c=$1 file=$2 vars=${sets[$1]#*x}
+    rm -f "$run/printer.wrk"
+    "${keyfns[$c]}" "../$(basename "$file")" "$vars" > "$run/keys.txt"
+    TARN_KEYS=keys.txt measure "$build/${programs[$c]}"
+    local why
+    if ! why=$("${checkfns[$c]}" "$vars"); then
+        echo "bench: ${names[$c]}: $why" >&2
+        exit 2
+    fi
+}
+
+# Instructions a byte of one run under callgrind on BYTES bytes: sets irb.
+instructions() {
+    local bytes=$1 log=$run/callgrind.log n
+    shift
+    if ! (cd "$run" && valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+        --log-file="$log" "$@" > /dev/null 2>&1); then
+        echo "bench: $* failed under callgrind" >&2
+        exit 2
+    fi
+    n=$(awk '/Collected :/ {print $NF}' "$log")
+    if [ -z "$n" ]; then
+        echo "bench: no instruction count in $log" >&2
+        exit 2
+    fi
+    irb=$(awk -v n="$n" -v b="$bytes" 'BEGIN {printf "%.2f", n / b}')
+}
+
+# min, median, max of the numbers given.
+spread() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.3f %.3f %.3f", v[1], m, v[NR]}'; }
+
+le() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a + 0 <= b + 0)}'; }
+lt() { awk -v a="$1" -v b="$2" 'BEGIN {exit !(a + 0 < b + 0)}'; }
+mul() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a * b}'; }
+
+failed=0
+verdict() {  # verdict OK: "met" or "NOT met" in $said; a miss fails the bench
+    if [ "$1" = 1 ]; then said="met"; else
+        said="NOT met"
+        failed=1
+    fi
+}
+
+use_valgrind=0
+if [ "${BENCH_VALGRIND:-1}" != 0 ] && command -v valgrind > /dev/null; then use_valgrind=1; fi
+
+results=()
+for ((c = 0; c < ncases; c++)); do
+    big=$(data_file "${sets[$c]}" 1)
+    small=$(data_file "${sets[$c]}" 10)
+    cat "$big" "$small" > /dev/null  # every run reads from the page cache
+    echo "${names[$c]}: $pairs pairs on $(basename "$big") ($(($(stat -c %s "$big") / 1000000)) MB)" >&2
+    ratios=() bare_times=() prog_times=()
+    peak_big=0 peak_small=0
+    for ((i = 0; i < pairs; i++)); do
+        measure "$bin/bench_bare" "$big"
+        tb=$secs
+        measure_case "$c" "$big"
+        tp=$secs
+        bare_times+=("$tb") prog_times+=("$tp")
+        ratios+=("$(awk -v a="$tp" -v b="$tb" 'BEGIN {printf "%.4f", a / b}')")
+        [ "$kb" -gt "$peak_big" ] && peak_big=$kb
+    done
+    for ((i = 0; i < 3; i++)); do
+        measure_case "$c" "$small"
+        [ "$kb" -gt "$peak_small" ] && peak_small=$kb
+    done
+    ir_bare= ir_prog=
+    if [ "$use_valgrind" = 1 ]; then
+        cg=$(cg_file "${sets[$c]}")
+        bytes=$(stat -c %s "$cg")
+        echo "${names[$c]}: instructions on $(basename "$cg") ($bytes bytes)" >&2
+        instructions "$bytes" "$bin/bench_bare" "$cg"
+        ir_bare=$irb
+        rm -f "$run/printer.wrk"
+        "${keyfns[$c]}" "../$(basename "$cg")" "${sets[$c]#*x}" > "$run/keys.txt"
+        TARN_KEYS=keys.txt instructions "$bytes" "$build/${programs[$c]}"
+        ir_prog=$irb
+        if ! why=$("${checkfns[$c]}" "${sets[$c]#*x}"); then
+            echo "bench: ${names[$c]} under callgrind: $why" >&2
+            exit 2
+        fi
+    fi
+    results+=("$c|$(spread "${ratios[@]}")|$(spread "${bare_times[@]}")|$(spread "${prog_times[@]}")|$peak_big|$peak_small|$ir_bare|$ir_prog")
 done
 
-blocks=$(grep -c 'Variable Name' "$run/printer.wrk" || true)
-if [ "$blocks" != 10 ]; then
-  echo "bench: ONEVAR's report holds $blocks variables instead of 10" >&2
-  exit 1
-fi
-read -r _ peak_small < <(TARN_KEYS=small.keys measure "$build/onevar")
+# ---- report ----
 
-ratio=$(awk -v a="$best_onevar" -v b="$best_bare" 'BEGIN{printf "%.2f", a / b}')
-verdict() { if awk -v c="$1" 'BEGIN{exit !(c)}'; then echo "met"; else echo "NOT met"; fi; }
-echo "bare pass (from_chars only):  $best_bare s"
-echo "onevar (all 10 variables):    $best_onevar s"
-echo "ratio:                        $ratio   (target <= 1.5: $(verdict "$ratio <= 1.5"))"
-echo "onevar peak memory:           $((peak_big / 1024)) MB on 1,000,000 cases, $((peak_small / 1024)) MB on 100,000 cases   (target < 32 MB: $(verdict "$peak_big < 32768"))"
-echo "V1 of the report:"
-grep -m1 -A1 'Variable Name = V1 ' "$run/printer.wrk" | tail -1
+echo
+[ "$scale" != 1 ] && echo "(BENCH_SCALE=$scale: small data sets, figures not the real ones)"
+[ "$tighten" != 1 ] && echo "(BENCH_TIGHTEN=$tighten: every target multiplied by $tighten)"
+for r in "${results[@]}"; do
+    IFS='|' read -r c rs bs ps pk_big pk_small irb irp <<< "$r"
+    read -r rmin rmed rmax <<< "$rs"
+    read -r _ bmed _ <<< "$bs"
+    read -r _ pmed _ <<< "$ps"
+    target=$(mul "${targets[$c]}" "$tighten")
+    set_cases=$((${sets[$c]%x*} / scale))
+    echo "${names[$c]} (${programs[$c]} on ${set_cases}x${sets[$c]#*x}):"
+    echo "  time, median of $pairs pairs: bare ${bmed} s, ${programs[$c]} ${pmed} s"
+    if [ -n "$irb" ]; then
+        ratio=$(awk -v a="$irp" -v b="$irb" 'BEGIN {printf "%.3f", a / b}')
+        ok=0; le "$ratio" "$target" && ok=1
+        verdict $ok
+        echo "  time ratio: median ${rmed} (min ${rmin}, max ${rmax})"
+        echo "  instructions a byte: bare ${irb}, ${programs[$c]} ${irp}"
+        echo "  instruction ratio: ${ratio}   (target <= ${target}: $said)"
+    else
+        ok=0; le "$rmed" "$target" && ok=1
+        verdict $ok
+        echo "  time ratio: median ${rmed} (min ${rmin}, max ${rmax})   (target <= ${target}: $said)"
+        echo "  instructions a byte: not counted (no valgrind)"
+    fi
+    mem_target=$(mul $((memory_mb * 1024)) "$tighten")
+    peak=$((pk_big > pk_small ? pk_big : pk_small))
+    diff=$((pk_big > pk_small ? pk_big - pk_small : pk_small - pk_big))
+    ok=0; lt "$peak" "$mem_target" && [ "$diff" -le "$memory_same_kb" ] && ok=1
+    verdict $ok
+    echo "  peak memory: ${pk_big} kB on ${set_cases} cases, ${pk_small} kB on $((set_cases / 10)) cases"
+    echo "    (target < $(awk -v k="$mem_target" 'BEGIN {printf "%g", k / 1024}') MB and within ${memory_same_kb} kB of each other: $said)"
+done
+if [ "$failed" != 0 ]; then
+    echo "bench: a target is NOT met"
+    exit 1
+fi
+echo "bench: every target met"
