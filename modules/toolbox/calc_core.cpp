@@ -30,54 +30,94 @@ double stack_peek() {
     return v;
 }
 
+namespace {
+
+// All values of V equal: no spread at all, whatever the rounding of the mean.
+template <typename V>
+bool all_equal(const std::vector<stat_pair>& pairs, V v) {
+    for (const stat_pair& p : pairs)
+        if (v(p) != v(pairs.front())) return false;
+    return true;
+}
+
+// The weighted mean of the V of the pairs (N, the sum of the weights, not
+// 0), worked twice: the sum over N, then corrected by the mean deviation
+// from it, which takes back most of the rounding of the first sum. Values
+// all equal have that value as their mean.
+template <typename V>
+double mean_of(const std::vector<stat_pair>& pairs, double n, V v) {
+    if (all_equal(pairs, v)) return v(pairs.front());
+    double sum = 0.0;
+    for (const stat_pair& p : pairs) sum += p.weight * v(p);
+    double m = sum / n;
+    double dev = 0.0;
+    for (const stat_pair& p : pairs) dev += p.weight * (v(p) - m);
+    return m + dev / n;
+}
+
+// Sum of (a - ma)(b - mb) over the pairs, less the square of the sums of the
+// deviations over N (0 when the deviations sum to 0, as they do up to
+// rounding): the two-pass sum of squares or products about the means.
+template <typename A, typename B>
+double about_means(const std::vector<stat_pair>& pairs, double n, A a, double ma, B b, double mb) {
+    double sab = 0.0, sa = 0.0, sb = 0.0;
+    for (const stat_pair& p : pairs) {
+        double da = a(p) - ma, db = b(p) - mb;
+        sab += p.weight * da * db;
+        sa += p.weight * da;
+        sb += p.weight * db;
+    }
+    return n != 0 ? sab - sa * sb / n : sab;
+}
+
+}  // namespace
+
 void stats_pair(double x, double y, int sign) {
     stat_regs& s = statregs;
-    if (!s.based) {
-        s.based = true;
-        s.cx = x;
-        s.cy = y;
+    // A pair taken away is the last equal pair entered; a pair entered
+    // cancels an equal one taken away before it was entered.
+    int other = sign > 0 ? -1 : 1;
+    bool matched = false;
+    for (size_t i = s.pairs.size(); i-- > 0;) {
+        const stat_pair& p = s.pairs[i];
+        if (p.weight == other && p.x == x && p.y == y) {
+            s.pairs.erase(s.pairs.begin() + static_cast<long>(i));
+            matched = true;
+            break;
+        }
     }
-    double u = x - s.cx;
-    double v = y - s.cy;
-    s.n += sign;
-    s.sx += sign * x;
-    s.sy += sign * y;
-    s.sxx += sign * x * x;
-    s.syy += sign * y * y;
-    s.sxy += sign * x * y;
-    s.dx += sign * u;
-    s.dy += sign * v;
-    s.dxx += sign * u * u;
-    s.dyy += sign * v * v;
-    s.dxy += sign * u * v;
+    if (!matched) s.pairs.push_back({x, y, sign > 0 ? 1 : -1});
+
+    auto px = [](const stat_pair& p) { return p.x; };
+    auto py = [](const stat_pair& p) { return p.y; };
+    s.n = s.sx = s.sy = s.sxx = s.syy = s.sxy = 0.0;
+    for (const stat_pair& p : s.pairs) {
+        s.n += p.weight;
+        s.sx += p.weight * p.x;
+        s.sy += p.weight * p.y;
+        s.sxx += p.weight * p.x * p.x;
+        s.syy += p.weight * p.y * p.y;
+        s.sxy += p.weight * p.x * p.y;
+    }
     // With no pair left the means are 0 rather than 0/0, so that no register
     // ever holds a value that is not a number.
-    s.mx = s.n != 0 ? s.sx / s.n : 0.0;
-    s.my = s.n != 0 ? s.sy / s.n : 0.0;
-    // SSx = Sxx - n mean^2 taken about the first pair: the same sum, without
-    // squaring the distance of the data from 0.
-    s.ssx = s.n != 0 ? s.dxx - s.dx * s.dx / s.n : s.dxx;
-    s.ssy = s.n != 0 ? s.dyy - s.dy * s.dy / s.n : s.dyy;
-    s.spxy = s.n != 0 ? s.dxy - s.dx * s.dy / s.n : s.dxy;
+    bool some = s.n != 0 && !s.pairs.empty();
+    s.mx = some ? mean_of(s.pairs, s.n, px) : 0.0;
+    s.my = some ? mean_of(s.pairs, s.n, py) : 0.0;
+    s.ssx = all_equal(s.pairs, px) ? 0.0 : about_means(s.pairs, s.n, px, s.mx, px, s.mx);
+    s.ssy = all_equal(s.pairs, py) ? 0.0 : about_means(s.pairs, s.n, py, s.my, py, s.my);
+    s.spxy = all_equal(s.pairs, px) || all_equal(s.pairs, py)
+                 ? 0.0
+                 : about_means(s.pairs, s.n, px, s.mx, py, s.my);
 }
 
 void stats_clear() {
     stat_regs& s = statregs;
     s.n = s.sx = s.sy = s.sxx = s.syy = s.sxy = s.mx = s.my = 0.0;
-    s.based = false;
-    s.cx = s.cy = s.dx = s.dy = s.dxx = s.dyy = s.dxy = 0.0;
+    s.pairs.clear();
 }
 
 namespace {
-
-// A sum about the mean carries the rounding of the sums it comes from: after
-// pairs have been taken away again, values that are all equal can leave it
-// a few units in the last place of the sum of squares away from 0, on either
-// side, and dividing by it would give a slope made of rounding alone. A sum
-// within 1e-12 of the sum of squares (about the first pair) is taken as 0.
-double about_mean(double ss, double raw) {
-    return std::fabs(ss) <= 1e-12 * std::fabs(raw) ? 0.0 : ss;
-}
 
 stat_value defined(double v, bool ok) {
     if (!ok || std::isnan(v)) return {0.0, false};
@@ -88,8 +128,8 @@ stat_value defined(double v, bool ok) {
 
 stat_summary stats_summary() {
     const stat_regs& s = statregs;
-    double ssx = about_mean(s.ssx, s.dxx);
-    double ssy = about_mean(s.ssy, s.dyy);
+    double ssx = s.ssx;
+    double ssy = s.ssy;
     bool one = s.n >= 1;
     bool two = s.n >= 2;
     // A negative sum of squares comes only from taking away pairs that were

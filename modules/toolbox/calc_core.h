@@ -3,6 +3,8 @@
 // the 21 memory registers. Nothing here draws or reads keys.
 #pragma once
 
+#include <vector>
+
 constexpr int stack_room = 100;
 constexpr int memory_count = 21;
 
@@ -25,26 +27,29 @@ double stack_pop();
 double stack_peek();
 
 // Statistics registers 1 to 11: the count, the five raw sums, the two means,
-// and the sums of squares and products about the means. The sums about the
-// means come from sums about the first pair entered since the registers
-// were cleared (BASED, CX, CY), not from the raw sums: for data far from 0
-// compared with their spread, Sxx raw - n mean^2 loses the spread to
-// rounding (100000.1, 100000.2, 100000.3 would have no spread left).
+// and the sums of squares and products about the means. The pairs entered
+// since the registers were cleared are kept (PAIRS), and every register is
+// worked from them after each change: a pair taken away leaves the registers
+// exactly as if it had never been entered, whatever its size beside the
+// others (a mistyped 100000 entered and taken away again leaves nothing of
+// itself in the spread of 1.1, 1.2, 1.3). A pair taken away that was never
+// entered is kept with weight -1, and cancels a later equal pair entered.
+struct stat_pair {
+    double x, y;
+    int weight;  // 1 entered, -1 taken away without having been entered
+};
 struct stat_regs {
     double n, sx, sy, sxx, syy, sxy, mx, my, ssx, ssy, spxy;
-    bool based;
-    double cx, cy;                 // the first pair
-    double dx, dy, dxx, dyy, dxy;  // sums of x - cx, y - cy, their squares and products
+    std::vector<stat_pair> pairs;
 };
 extern stat_regs statregs;
 
-// Adds the pair (X, Y) to the registers, or (SIGN -1) takes it away; the
-// means are recomputed from the raw sums, the sums about the means from the
-// sums about the first pair.
+// Adds the pair (X, Y) to the registers, or (SIGN -1) takes it away, and
+// works every register again from the pairs kept.
 void stats_pair(double x, double y, int sign);
 
-// Registers 1 to 8 (and the sums about the first pair) become 0; 9 to 11
-// keep their values until the next pair.
+// Registers 1 to 8 become 0 and the pairs kept are dropped; 9 to 11 keep
+// their values until the next pair.
 void stats_clear();
 
 // One statistic: its value, and whether the data define it.

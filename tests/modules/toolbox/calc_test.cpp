@@ -167,6 +167,64 @@ TEST(calc_stats, data_far_from_zero_keep_their_spread) {
     }
 }
 
+// A mistyped pair entered and taken away again leaves nothing of itself,
+// wherever it stood among the others and however large or small it was.
+// The pairs kept are x = c - d, c, c + d with y = x or y = -x, each a
+// double exactly (c and d are sums of powers of two); by hand SD x = SD y =
+// sqrt(2 d^2 / 2) = d, r = slope = the sign of y, mean x = c. The intruder
+// (m, m) is entered first, among them or last, then taken away with n.
+TEST(calc_stats, a_pair_taken_away_leaves_nothing_of_itself) {
+    struct kept_case {
+        double c, d, sign;
+    };
+    constexpr kept_case kept[] = {
+        {1.25, 0.125, 1}, {100000.25, 0.125, -1}, {1000000002, 1, 1},
+        {-5e7, 0.5, -1},  {0, 0x1p-300, 1},
+    };
+    constexpr double intruders[] = {100000, -1e15, 1e300, 1e-300, 7};
+    for (const kept_case& k : kept) {
+        for (double m : intruders) {
+            for (int at = 0; at <= 3; ++at) {  // entered before value AT of the three
+                statregs = {};
+                const double xs[] = {k.c - k.d, k.c, k.c + k.d};
+                for (int i = 0; i <= 3; ++i) {
+                    if (i == at) stats_pair(m, m, 1);
+                    if (i < 3) stats_pair(xs[i], k.sign * xs[i], 1);
+                }
+                stats_pair(m, m, -1);
+                stat_summary s = stats_summary();
+                std::string what = std::to_string(k.c) + " intruder " + std::to_string(m) + " at " +
+                                   std::to_string(at);
+                EXPECT_EQ(statregs.n, 3) << what;
+                ASSERT_TRUE(s.sdx.ok && s.sdy.ok && s.r.ok && s.byx.ok) << what;
+                EXPECT_NEAR(s.sdx.v, k.d, k.d * 1e-13) << what;
+                EXPECT_NEAR(s.sdy.v, k.d, k.d * 1e-13) << what;
+                EXPECT_NEAR(s.r.v, k.sign, 1e-13) << what;
+                EXPECT_NEAR(s.byx.v, k.sign, 1e-13) << what;
+                EXPECT_NEAR(s.mx.v, k.c, std::fabs(k.c) * 1e-15 + 1e-300) << what;
+            }
+        }
+    }
+    // Every pair taken away again: the registers are as after a clear, and
+    // the next pairs start afresh.
+    statregs = {};
+    stats_pair(1e10, 3, 1);
+    stats_pair(1e10, 3, -1);
+    EXPECT_EQ(statregs.n, 0);
+    EXPECT_EQ(statregs.sx, 0);
+    EXPECT_EQ(statregs.sxx, 0);
+    EXPECT_TRUE(statregs.pairs.empty());
+    // A pair taken away before it was entered is cancelled when it comes.
+    stats_pair(2, 2, -1);
+    stats_pair(4, 4, 1);
+    stats_pair(6, 6, 1);
+    EXPECT_EQ(statregs.n, 1);
+    stats_pair(2, 2, 1);
+    EXPECT_EQ(statregs.n, 2);
+    EXPECT_EQ(statregs.ssx, 2);  // 4, 6 about their mean 5
+    EXPECT_EQ(statregs.pairs.size(), 2u);
+}
+
 // 104: memory arithmetic on one register.
 TEST(calc_memory, operations_and_refusals) {
     struct mem_case {
@@ -176,9 +234,14 @@ TEST(calc_memory, operations_and_refusals) {
     };
     const double inf = HUGE_VAL;
     const mem_case cases[] = {
-        {'s', 3, 7, 7, 0},          {'+', 3, 7, 10, 0}, {'-', 3, 7, -4, 0}, {'x', 3, 7, 21, 0},
-        {'/', 3, 2, 1.5, 0},        {'q', 3, 7, 3, 0},  {'/', 3, 0, 3, -1},  // divide by zero keeps
-                                                                             // the register
+        {'s', 3, 7, 7, 0},
+        {'+', 3, 7, 10, 0},
+        {'-', 3, 7, -4, 0},
+        {'x', 3, 7, 21, 0},
+        {'/', 3, 2, 1.5, 0},
+        {'q', 3, 7, 3, 0},
+        {'/', 3, 0, 3, -1},          // divide by zero keeps
+                                     // the register
         {'+', -inf, inf, -inf, -2},  // no number: the register is kept
     };
     for (const auto& c : cases) {
@@ -410,6 +473,17 @@ TEST_F(calc, statistics_menu) {
     SetUp();
     s = run("c s 100000.1 <Enter> s 100000.2 <Enter> s 100000.3 <Enter> s g s x e");
     EXPECT_EQ(s.row4, "0.10000000");
+    // A mistyped first pair taken away again: SD x of 1.1, 1.2, 1.3 is 0.1
+    // and r 1.
+    const std::string mistyped =
+        "c s 100000 <Enter> 100000 <Enter> s 100000 <Enter> 100000 <Enter> n 1.1 <Enter> 1.1 "
+        "<Enter> s 1.2 <Enter> 1.2 <Enter> s 1.3 <Enter> 1.3 <Enter> s ";
+    SetUp();
+    s = run(mistyped + "g s x e");
+    EXPECT_EQ(s.row4, "0.10000000");
+    SetUp();
+    s = run(mistyped + "g r e");
+    EXPECT_EQ(s.row4, "1.00000000");
 }
 
 // 207: the stack stays from one use of the calculator to the next; the
