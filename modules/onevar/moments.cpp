@@ -3,48 +3,9 @@
 
 #include <cmath>
 
+#include "stats/dd.h"
+
 namespace {
-
-// Numbers of about 32 digits as the unevaluated sum of two doubles. The
-// moments are differences of sums that agree in their leading digits when
-// the first value lies off the centre of the data; worked in plain doubles,
-// the difference keeps only what is left of 16 digits, worked this way it
-// keeps the digits the sums themselves carry.
-struct dd {
-    double hi = 0.0, lo = 0.0;
-};
-
-dd quick_sum(double a, double b) {  // |a| >= |b|
-    double s = a + b;
-    return {s, b - (s - a)};
-}
-
-dd two_sum(double a, double b) {
-    double s = a + b;
-    double z = s - a;
-    return {s, (a - (s - z)) + (b - z)};
-}
-
-dd operator+(dd x, dd y) {
-    dd s = two_sum(x.hi, y.hi);
-    return quick_sum(s.hi, s.lo + x.lo + y.lo);
-}
-
-dd operator-(dd x, dd y) { return x + dd{-y.hi, -y.lo}; }
-
-dd operator*(dd x, dd y) {
-    double p = x.hi * y.hi;
-    double e = std::fma(x.hi, y.hi, -p);
-    return quick_sum(p, e + (x.hi * y.lo + x.lo * y.hi));
-}
-
-dd operator/(dd x, dd y) {
-    double q = x.hi / y.hi;
-    dd r = x - dd{q, 0.0} * y;
-    return quick_sum(q, (r.hi + r.lo) / y.hi);
-}
-
-double val(dd x) { return x.hi + x.lo; }
 
 // Sum K of S as a dd: a sum and what its additions rounded away.
 dd sum_of(const ksums& s, int k) {

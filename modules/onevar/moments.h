@@ -7,44 +7,15 @@
 // accumulated are summed too, and the moments come from those: the same
 // formulas, applied to numbers whose spread is not cancelled away.
 //
-// Every sum keeps the rounding errors of its additions aside. A plain running
-// sum of a million values drifts by up to a rounding per value, which shows
-// in the printed digits of "Sum X" and of the moments; kept this way, a sum
-// is within a rounding or two of the exact sum of its terms.
+// Every sum keeps the rounding errors of its additions aside (stats/sums.h):
+// a plain running sum of a million values would drift in the printed digits
+// of "Sum X" and of the moments.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 
-// Adds X to the sum *S, keeping in *C what the addition rounds away (Knuth's
-// two-sum).
-inline void twosum_add(double* s, double* c, double x) {
-    double a = *s + x;
-    double z = a - *s;
-    *c += (*s - (a - z)) + (x - z);
-    *s = a;
-}
-
-// A sum with the rounding errors of its additions.
-struct ksum {
-    double s = 0.0;  // the running sum
-    double c = 0.0;  // what its additions rounded away
-    void add(double x) { twosum_add(&s, &c, x); }
-    // The sum; a sum that overflowed stays infinite.
-    double value() const { return std::isfinite(s) ? s + c : s; }
-};
-
-// Eight such sums side by side: the eight additions of a value run as
-// vector operations, so the data pass hardly slows down for the care.
-struct ksums {
-    double s[8] = {};  // the running sums
-    double c[8] = {};  // what their additions rounded away
-    void add(const double* t) {
-        for (int k = 0; k < 8; ++k) twosum_add(&s[k], &c[k], t[k]);
-    }
-    // Sum K; a sum that overflowed stays infinite.
-    double value(int k) const { return std::isfinite(s[k]) ? s[k] + c[k] : s[k]; }
-};
+#include "stats/sums.h"
 
 struct moments {
     int64_t n = 0;            // values accumulated
