@@ -1,4 +1,4 @@
-// The raw data file chooser, its help screens and the data pass.
+// The help screens of the raw data file format and the data pass.
 #include "data/raw.h"
 
 #include <algorithm>
@@ -13,98 +13,8 @@
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
-#include "platform/console.h"
 
 namespace {
-
-// The first screen of the chooser when the file does not open. Returns 0 to
-// ask for the name again, -1 when the user left.
-int nofile_screen(const char* name) {
-    for (;;) {
-        clearlines();
-        setline(2, " The input file shown below does ");
-        setline(3, " not exist. Please provide a new");
-        setline(4, " file name or exit.");
-        clearscreen(0);
-        window(2, 0x4F, 5, 80, 5);
-        putat(0x0E, 14, 23, name);
-        int key = statusline(0x30, 1, 1, 1);
-        if (key == '?') {
-            nofilehelp();
-            continue;
-        }
-        return key == '*' ? -1 : 0;
-    }
-}
-
-// The file is not of type R. Returns 0 to ask for the name again, -1 to leave.
-int improper_screen() {
-    clearlines();
-    setline(2, " You have read an improper ");
-    setline(3, " type of data file.");
-    clearscreen(0);
-    window(2, 0x4F, 4, 80, 4);
-    int key = statusline(0x30, 1, 1, 1);
-    if (key == '?') {
-        improper_file_help();
-        return 0;
-    }
-    return key == '*' ? -1 : 0;
-}
-
-// The file holds more variables than any raw data file may. Returns 0 to ask
-// for the name again, -1 to leave.
-int too_many_screen() {
-    for (;;) {
-        clearlines();
-        setline(2, " A raw data file may contain ");
-        clearscreen(0);
-        window(2, 0x4F, 4, 80, 4);
-        char text[64];
-        std::snprintf(text, sizeof text, " no more than %3d variables. \n", raw_max_vars);
-        // The text ends in a line end for the console; in video memory it
-        // would show as a glyph.
-        stripnl(text);
-        putat(0x4F, 7, 25, text);
-        int key = statusline(0x30, 1, 1, 1);
-        if (key == '?') {
-            too_many_help();
-            continue;
-        }
-        return key == '*' ? -1 : 0;
-    }
-}
-
-// Describes the file and asks for confirmation: 1 yes, 0 no, -1 leave.
-int confirm_screen(const rawhead& head) {
-    for (;;) {
-        clearlines();
-        setline(1, "                                        ");
-        setline(4, " the header:");
-        clearscreen(0);
-        window(2, 0x4F, 4, 80, 5);
-        char text[96];
-        std::snprintf(text, sizeof text, " You have read a file with %5" PRId64 " cases  ",
-                      head.cases);
-        putat(0x4F, 6, 21, text);
-        std::snprintf(text, sizeof text, " and %3" PRId64 " variables. It is described by  ",
-                      head.nvars);
-        putat(0x4F, 7, 21, text);
-        // A header of 79 or 80 characters would start left of column 1.
-        int len = static_cast<int>(std::strlen(head.header));
-        putat(0x0E, 12, std::max(1, (80 - len) / 2), head.header);
-        clearlines();
-        setline(2, "       Is that the file you want?      ");
-        window(2, 0x4F, 14, 80, 3);
-        int key = statusline(0x30, 1, 1, 4);
-        if (key == '?') {
-            accessedhelp();
-            continue;
-        }
-        if (key == '*') return -1;
-        return key == 'y' || key == 'Y' ? 1 : 0;
-    }
-}
 
 // A read that failed in the middle of a file (the file vanished, a device
 // error): the data read so far must not pass for the whole file.
@@ -183,42 +93,20 @@ void improper_file_help() {
     helpwindow(lines, 6, 3, 5);
 }
 
-int open_raw_file(char* filename) {
-    for (;;) {
-        if (inputname(filename) == -1) return -1;
-        rawfile rf;
-        rawhead head;
-        int rc = rf.begin(filename, &head);
-        if (rc == raw_cantopen) {
-            if (nofile_screen(filename) == -1) return -1;
-            continue;
-        }
-        // A file without variables passes the counts line but has no cases.
-        if (rc != raw_ok || head.nvars <= 0) {
-            input_data_error();
-            rf.close();
-            continue;
-        }
-        if (rf.close() != 0) {
-            clearscreen(0);
-            locate(10, 30);
-            con_puts("Infile was not closed");
-            rawkey();
-            return -1;
-        }
-        if (head.type != 'r' && head.type != 'R') {
-            if (improper_screen() == -1) return -1;
-            continue;
-        }
-        int answer = confirm_screen(head);
-        if (answer == -1) return -1;
-        if (answer == 0) continue;
-        if (head.nvars > raw_max_vars) {
-            if (too_many_screen() == -1) return -1;
-            continue;
-        }
-        return 0;
+int read_names(const char* filename, rawhead* head, char (*names)[raw_name_len + 1]) {
+    rawfile rf;
+    if (rf.begin(filename, head) != raw_ok || head->nvars <= 0 || head->nvars > raw_max_vars) {
+        input_data_error();
+        return -1;
     }
+    const int nvars = static_cast<int>(head->nvars);
+    int got = rf.names(nvars, names);
+    rf.close();
+    if (got < nvars) {
+        names_error_help();
+        return -1;
+    }
+    return 0;
 }
 
 char* format6(int64_t count, char* out) {

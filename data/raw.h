@@ -1,20 +1,13 @@
 // The raw data file as the modules meet it: the chooser that asks for a file
-// and describes it, the help screens of the format, and the data pass that
-// reads every case of a file and its continuation files once, counting the
-// cases on screen.
+// and describes it (data/chooser.h), the help screens of the format, the
+// reading of the variable names, and the data pass that reads every case of
+// a file and its continuation files once, counting the cases on screen.
 #pragma once
 
 #include <cstdint>
 
+#include "data/chooser.h"
 #include "data/rawfile.h"
-
-// Asks for a raw data file (the name goes into FILENAME, 56 bytes), checks
-// its header line and counts line, describes it and asks "Is that the file
-// you want?". Files that do not open, lack a header or a counts line, have
-// no variables, are not of type R or hold more than raw_max_vars variables
-// are refused with their screens and the name is asked again. Returns 0 for
-// a confirmed file, -1 when the user left.
-int open_raw_file(char* filename);
 
 // The INPUT DATA ERROR help; waits for the space bar.
 void input_data_error();
@@ -24,6 +17,14 @@ void input_data_error();
 void names_error_help();
 void too_many_help();
 void improper_file_help();
+
+// Reads the header, the counts line and the variable names of FILENAME, a
+// file the chooser has confirmed, into HEAD and NAMES (raw_max_vars slots).
+// The file may have changed since it was chosen. Returns 0, or -1 after the
+// INPUT DATA ERROR help (the counts line does not read, or does not give 1
+// to raw_max_vars variables) or after the VARIABLE NAMES ERROR help (the
+// file ends before its last name).
+int read_names(const char* filename, rawhead* head, char (*names)[raw_name_len + 1]);
 
 // The record counter window a data pass puts up for each file: LINES[0] to
 // LINES[N-1] as screen lines 1 to N, a window of style 2 in ATTR at TOP,

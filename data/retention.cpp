@@ -112,21 +112,10 @@ int retain_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* 
 int read_variable_names(char* filename, int64_t* cases, int* nretained, int* nvars,
                         char (*var_names)[raw_name_len + 1], int16_t* retain_map) {
     if (open_raw_file(filename) == -1) return -1;
-    rawfile rf;
     rawhead head;
-    // The chooser has checked the file; it may have changed since.
-    if (rf.begin(filename, &head) != raw_ok || head.nvars <= 0 || head.nvars > raw_max_vars) {
-        input_data_error();
-        return -1;
-    }
+    if (read_names(filename, &head, var_names) == -1) return -1;
     *cases = head.cases;
     *nvars = static_cast<int>(head.nvars);
-    int got = rf.names(*nvars, var_names);
-    rf.close();
-    if (got < *nvars) {
-        names_error_help();
-        return -1;
-    }
     return retain_variables(*nvars, var_names, retain_map, nretained);
 }
 

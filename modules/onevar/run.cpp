@@ -161,21 +161,11 @@ void run(onevar_list* head) {
     // The names, read before the question so that a file short of names is
     // refused before the user has answered for each of them.
     static char names[raw_max_vars][raw_name_len + 1];
-    rawfile rf;
     rawhead rh;
-    if (rf.begin(filename, &rh) != raw_ok || rh.nvars <= 0 || rh.nvars > raw_max_vars) {
-        input_data_error();
-        return;
-    }
+    if (read_names(filename, &rh, names) == -1) return;
     head->has_code = rh.has_code;
     head->missing_code = rh.missing_code;
     const int nvars = static_cast<int>(rh.nvars);
-    int got = rf.names(nvars, names);
-    rf.close();
-    if (got < nvars) {
-        names_error_help();
-        return;
-    }
     if (choose(head, names, nvars) == -1) return;
 
     int16_t map[raw_max_vars];

@@ -13,13 +13,6 @@
 
 namespace {
 
-void start(const tempdir& dir, const std::string& keys) {
-    std::remove(dir.file("screen.log").c_str());
-    setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
-    dispmode = 1;
-    script(keys);
-}
-
 std::string repeat(const std::string& key, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += key + " ";
@@ -84,7 +77,7 @@ const retain_case retain_cases[] = {
 TEST(retain_variables, dialog) {
     for (const auto& c : retain_cases) {
         tempdir dir;
-        start(dir, c.keys);
+        script_logged(dir, c.keys);
         char names[raw_max_vars][raw_name_len + 1];
         for (int i = 0; i < c.nvars; ++i) std::snprintf(names[i], sizeof names[i], "V%d", i + 1);
         int16_t map[raw_max_vars];
@@ -101,7 +94,7 @@ TEST(retain_variables, dialog) {
 TEST(read_variable_names, names_then_retention) {
     tempdir dir;
     dir.write("d.raw", "Three\n5 3 R -9\nAGE HEIGHT\nA_NAME_OF_TWENTY_CHARS\n1 2 3\n");
-    start(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y n");
+    script_logged(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y n");
     char filename[56] = {};
     char names[raw_max_vars][raw_name_len + 1];
     int16_t map[raw_max_vars];
@@ -120,7 +113,7 @@ TEST(read_variable_names, names_then_retention) {
 TEST(read_variable_names, too_few_names) {
     tempdir dir;
     dir.write("d.raw", "Three\n5 3 R -9\nAGE HEIGHT\n");
-    start(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y <Space>");
+    script_logged(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y <Space>");
     char filename[56] = {};
     char names[raw_max_vars][raw_name_len + 1];
     int16_t map[raw_max_vars];

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "frame/keys.h"
+#include "frame/startup.h"
 #include "platform/backend.h"
 #include "platform/cp437.h"
 #include "platform/video.h"
@@ -59,6 +60,16 @@ void script(const std::string& keys) {
     keyslot = 0;
     ASSERT_EQ(backend_start_script(keys, &err), 0) << err;
 }
+
+void script_logged(const tempdir& dir, const std::string& keys) {
+    std::remove(dir.file("screen.log").c_str());
+    setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
+    dispmode = 1;
+    outdrive = 1;
+    script(keys);
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string screen_row(int r, int c1, int c2) {
     std::string out;
@@ -192,4 +203,11 @@ std::string fixture(const std::string& name) {
 
 std::string nist_file(const std::string& name) {
     return std::string(TARN_SOURCE_DIR) + "/tests/fixtures/nist/" + name;
+}
+
+std::string read_fixture(const std::string& name) {
+    std::ifstream in(fixture(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }

@@ -42,6 +42,14 @@ private:
 // video memory cleared (fails the test on a bad script).
 void script(const std::string& keys);
 
+// The same with the screen log in DIR/screen.log (emptied first), a colour
+// display and reports in the current directory, so that a test can look at
+// every screen a dialog showed.
+void script_logged(const tempdir& dir, const std::string& keys);
+
+// TEXT in double quotes, as a key script types it.
+std::string quoted(const std::string& text);
+
 // Row R (1-based) of video memory as UTF-8 text, 80 characters; or the
 // columns C1 to C2 of it.
 std::string screen_row(int r);
@@ -77,3 +85,6 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
 // Path of a file under tests/fixtures, and of a NIST reference file (tests/fixtures/nist).
 std::string fixture(const std::string& name);
 std::string nist_file(const std::string& name);
+
+// The contents of the file under tests/fixtures.
+std::string read_fixture(const std::string& name);

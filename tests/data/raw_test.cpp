@@ -1,6 +1,8 @@
-// The raw data file chooser and the data pass, on the script backend: small
-// files in a temporary directory, keys from a script, the screens read from
-// the screen log and from video memory.
+// The reading of a raw data file's names and the data pass, on the script
+// backend: small files in a temporary directory, keys from a script, the
+// screens read from the screen log and from video memory.
+#include "data/raw.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,106 +11,51 @@
 #include <vector>
 
 #include "data/continuation.h"
-#include "data/raw.h"
 #include "data/rawfile.h"
 #include "frame/startup.h"
 #include "tests/support/harness.h"
 
 namespace {
 
-// Starts the script backend on KEYS with the screen log in DIR/screen.log.
-void start(const tempdir& dir, const std::string& keys) {
-    std::remove(dir.file("screen.log").c_str());
-    setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
-    dispmode = 1;
-    outdrive = 1;
-    script(keys);
-}
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-
-std::string vars_file(int nvars) {
-    std::string s = "Wide file\n1 " + std::to_string(nvars) + " R -9\n";
-    for (int i = 1; i <= nvars; ++i) s += "V" + std::to_string(i) + " ";
-    s += "\n";
-    for (int i = 1; i <= nvars; ++i) s += std::to_string(i) + " ";
-    return s + "\n";
-}
-
-struct open_case {
-    const char* what;
-    std::string content;
-    std::string keys;  // after the file name and Enter
-    int rc;
-    const char* shown;  // a text the screen log must hold
-};
-
-// Every refusal goes back to the name prompt, where F10 leaves.
-const open_case open_cases[] = {
-    {"a good file", "Four scores\n4 1 R -9\nSCORE\n1 2 3 4\n", "<Space> y", 0,
-     " You have read a file with     4 cases  "},
-    {"its header is shown", "Four scores\n4 1 R -9\nSCORE\n1 2 3 4\n", "<Space> y", 0,
-     "                                 Four scores"},
-    {"F1 at the confirmation", "Four\n4 1 R\nS 1 2 3 4\n", "<Space> <F1> <Space> y", 0,
-     "ACCESSED FILE"},
-    {"n at the confirmation", "Four\n4 1 R\nS 1 2 3 4\n", "<Space> n <F10>", -1,
-     "Is that the file you want?"},
-    {"F10 at the confirmation", "Four\n4 1 R\nS 1 2 3 4\n", "<Space> <F10>", -1,
-     "Is that the file you want?"},
-    {"F10 at the diskette prompt", "Four\n4 1 R\nS 1 2 3 4\n", "<F10>", -1,
-     "Insert your data storage diskette"},
-    {"200 variables", vars_file(200), "<Space> y", 0, " and 200 variables. It is described by  "},
-    {"201 variables", vars_file(201), "<Space> y <F10>", -1, " no more than 200 variables. "},
-    {"201 variables, help, then another name", vars_file(201),
-     "<Space> y <F1> <Space> <Space> <F10>", -1, "TOO MANY VARIABLES"},
-    {"type S", "Summary\n10 3 S\n", "<Space> <F10>", -1, " You have read an improper "},
-    {"type S and its help", "Summary\n10 3 S\n", "<Space> <F1> <Space> <F10>", -1,
-     "IMPROPER INPUT FILE"},
-    {"type r in lower case", "Lower\n1 1 r A 5\n", "<Space> y", 0, " and   1 variables."},
-    {"an empty file", "", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
-    {"no counts line", "Only a header\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
-    {"two fields", "Short\n4 1\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
-    {"no variables", "None\n4 0 R\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
-    {"negative variables", "Minus\n4 -2 R\n", "<Space> <Space> <F10>", -1, "INPUT DATA ERROR"},
-    {"a count beyond 16 bits", "Many\n40000 1 R\nX\n", "<Space> y", 0,
-     " You have read a file with 40000 cases  "},
-};
-
-TEST(open_raw_file, checks_and_screens) {
-    for (const auto& c : open_cases) {
+// The names of a chosen file, and the files that changed since they were
+// chosen so that they no longer give them.
+TEST(read_names, names_or_the_error_help) {
+    struct names_case {
+        const char* what;
+        const char* content;
+        int rc;
+        const char* shown;  // a text the screen log must hold ("" for none)
+        std::vector<std::string> names;
+    };
+    const names_case cases[] = {
+        {"names spread over lines", "Three\n5 3 R -9\nA\nB C\n1 2 3\n", 0, "", {"A", "B", "C"}},
+        {"no code, a long name cut",
+         "Two\n5 2 R ABCDEFGHIJKLMNOPQ B\n",
+         0,
+         "",
+         {"ABCDEFGHIJKLMNO", "B"}},
+        {"too few names", "Three\n5 3 R -9\nA B\n", -1, "VARIABLE NAMES ERROR", {}},
+        {"no variables any more", "None\n5 0 R\n", -1, "INPUT DATA ERROR", {}},
+        {"too many variables", "Many\n5 201 R\n", -1, "INPUT DATA ERROR", {}},
+        {"no counts line any more", "Header only\n", -1, "INPUT DATA ERROR", {}},
+    };
+    for (const auto& c : cases) {
         tempdir dir;
         dir.write("d.raw", c.content);
-        start(dir, quoted(dir.file("d.raw")) + " <Enter> " + c.keys);
-        char name[56] = {};
-        EXPECT_EQ(open_raw_file(name), c.rc) << c.what;
-        if (c.rc == 0) {
-            EXPECT_EQ(std::string(name), dir.file("d.raw")) << c.what;
+        script_logged(dir, "<Space>");
+        rawhead head;
+        static char names[raw_max_vars][raw_name_len + 1];
+        EXPECT_EQ(read_names(dir.file("d.raw").c_str(), &head, names), c.rc) << c.what;
+        std::string log = dir.read("screen.log");
+        if (*c.shown) {
+            EXPECT_NE(log.find(c.shown), std::string::npos) << c.what;
+        } else {
+            EXPECT_EQ(log, "") << c.what;  // no screen waited for a key
         }
-        EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
+        if (c.rc != 0) continue;
+        EXPECT_EQ(head.nvars, static_cast<int64_t>(c.names.size())) << c.what;
+        for (size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(names[i], c.names[i]) << c.what;
     }
-}
-
-// A name that opens but cannot be read (a directory): the "does not exist"
-// window with the name below it, and its help.
-TEST(open_raw_file, unreadable_name) {
-    tempdir dir;
-    start(dir, quoted(dir.path()) + " <Enter> <Space> <F1> <Space> <F10>");
-    char name[56] = {};
-    EXPECT_EQ(open_raw_file(name), -1);
-    std::string log = dir.read("screen.log");
-    EXPECT_NE(log.find(" The input file shown below does "), std::string::npos);
-    EXPECT_NE(log.find("NON-EXISTENT FILE"), std::string::npos);
-}
-
-// A header of 80 characters starts at column 1 (not left of it).
-TEST(open_raw_file, long_header_in_column_1) {
-    tempdir dir;
-    std::string header(80, 'x');
-    dir.write("d.raw", header + "\n1 1 R A 5\n");
-    start(dir, quoted(dir.file("d.raw")) + " <Enter> <Space> y");
-    char name[56] = {};
-    ASSERT_EQ(open_raw_file(name), 0);
-    EXPECT_EQ(screen_row(12), header);
 }
 
 // What the data pass hands on, case by case.
@@ -154,7 +101,7 @@ struct pass_run {
 // keeping the file variables of MAP (by file position, -1 dropped).
 void pass(pass_run* r, const tempdir& dir, const std::string& first, const std::string& keys,
           std::vector<int16_t> map, bool own_length = false) {
-    start(dir, keys);
+    script_logged(dir, keys);
     static int16_t full[raw_max_vars];
     for (auto& m : full) m = -1;
     int retained = 0;
@@ -331,7 +278,7 @@ TEST(ask_continuation, help_then_answers) {
         {"<F1> <Space> <Space> n", 0},
     };
     for (const auto& c : cases) {
-        start(dir, c.keys);
+        script_logged(dir, c.keys);
         EXPECT_EQ(ask_continuation(), c.rc) << c.keys;
     }
     std::string log = dir.read("screen.log");
