@@ -3,8 +3,8 @@
 // deviations and correlations, corr.wrk, and the report sections SUMMARY
 // STATISTICS and CORRELATION MATRIX under MULTIPLE REGRESSION.
 #include <cinttypes>
-#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "data/raw.h"
@@ -15,61 +15,18 @@
 #include "frame/startup.h"
 #include "modules/linfit/linfit.h"
 #include "modules/linfit/table.h"
+#include "stats/crossprod.h"
 #include "stats/packed.h"
 
 namespace {
 
-// Sums of the values shifted by each variable's value in the first complete
-// case, so that data far from 0 keep the digits of their spread.
-struct sums {
-    int nv = 0;
-    int64_t n = 0;
-    double shift[lf_max_vars] = {};
-    double s[lf_max_vars] = {};
-    double c[lf_max_packed] = {};
-};
-
-struct pass_state {
-    sums* acc;
-};
-
 void onfile(rawpass*, const rawhead&) { onemoment("Your input data file is being read."); }
 
+// Listwise: a case with a retained value equal to the code in force adds
+// nothing. Without a code no value is missing, and NaN equals no value.
 void oncase(rawpass* p, const double* x) {
-    sums* a = static_cast<pass_state*>(p->ctx)->acc;
-    const int nv = a->nv;
-    if (p->has_code)
-        for (int i = 0; i < nv; ++i)
-            if (x[i] == p->missing_code) return;
-    if (a->n == 0)
-        for (int i = 0; i < nv; ++i) a->shift[i] = x[i];
-    ++a->n;
-    double d[lf_max_vars];
-    for (int i = 0; i < nv; ++i) {
-        d[i] = x[i] - a->shift[i];
-        a->s[i] += d[i];
-    }
-    double* c = a->c;
-    for (int i = 0; i < nv; ++i)
-        for (int j = i; j < nv; ++j) *c++ += d[i] * d[j];
-}
-
-// Means, standard deviations (divisor N - 1) and correlations into A.
-void moments_of(const sums& acc, analysis* a) {
-    const int nv = acc.nv;
-    const double n = static_cast<double>(acc.n);
-    double q[lf_max_vars];
-    for (int i = 0; i < nv; ++i) q[i] = acc.c[packed_index(i, i, nv)] - acc.s[i] * acc.s[i] / n;
-    for (int i = 0; i < nv; ++i)
-        for (int j = i; j < nv; ++j) {
-            long k = packed_index(i, j, nv);
-            double c = acc.c[k] - acc.s[i] * acc.s[j] / n;
-            a->r[k] = (q[i] <= 0.0 || q[j] <= 0.0) ? 0.0 : c / std::sqrt(q[i] * q[j]);
-        }
-    for (int i = 0; i < nv; ++i) {
-        a->sd[i] = std::sqrt((q[i] > 0.0 ? q[i] : 0.0) / (n - 1.0));
-        a->mean[i] = acc.shift[i] + acc.s[i] / n;
-    }
+    crossprod_add(static_cast<crossprod*>(p->ctx), x,
+                  p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN());
 }
 
 void report_sections(const analysis& a) {
@@ -108,12 +65,10 @@ void report_sections(const analysis& a) {
 }  // namespace
 
 int raw_correlations(linfit_state* st) {
-    static sums acc;
+    static crossprod acc;
     static analysis a;
-    acc = sums{};
     a = analysis{};
-    acc.nv = st->nv;
-    pass_state ps{&acc};
+    crossprod_start(&acc, st->nv, false);
     rawpass p;
     p.filename = st->filename;
     p.retain_map = st->retain_map;
@@ -121,16 +76,16 @@ int raw_correlations(linfit_state* st) {
     p.nvars = st->nfile;
     p.names = a.names;
     p.counter = {{"", " Processing ", " Record #", "", ""}, 5, 0x4F, 16, 21};
-    p.ctx = &ps;
+    p.ctx = &acc;
     p.onfile = onfile;
     p.oncase = oncase;
-    if (read_raw_cases(&p) == -1) return -1;
-    st->n = acc.n;
+    if (read_raw_cases(&p) != 0) return -1;
+    st->n = crossprod_n(&acc);
     if (too_few_cases(st->n, st->nv)) return -1;
     onemoment("Your correlation matrix is being computed.");
-    a.n = acc.n;
-    a.nv = acc.nv;
-    moments_of(acc, &a);
+    a.n = st->n;
+    a.nv = st->nv;
+    crossprod_results(&acc, a.mean, a.sd, a.r);
     if (outdrive == 0) outputdisk();
     onemoment("");
     if (write_corr_work(a) == -1) {

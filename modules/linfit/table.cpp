@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "frame/keys.h"
+#include "frame/numtext.h"
 #include "frame/report.h"
 #include "frame/screen.h"
 
@@ -54,15 +55,8 @@ namespace {
 
 std::string printed(const char* fmt, int width, int decimals, double value) {
     char text[512];
-    std::snprintf(text, sizeof text, fmt, width, decimals, value);
+    numbuf(text, sizeof text, fmt, width, decimals, value);
     return text;
-}
-
-// "-0.000" and the like: a minus sign before nothing but zeros.
-bool negative_zero(const std::string& s) {
-    size_t minus = s.find('-');
-    if (minus == std::string::npos) return false;
-    return s.find_first_of("123456789", minus) == std::string::npos;
 }
 
 }  // namespace
@@ -75,7 +69,6 @@ std::string numfield(double value, int width, int decimals) {
     }
     for (int d = decimals; d >= 0; --d) {
         std::string s = printed("%*.*f", width, d, value);
-        if (negative_zero(s)) s = printed("%*.*f", width, d, 0.0);
         if (static_cast<int>(s.size()) <= width) return s;
     }
     // Too wide even without decimals: the exponent form with as many digits
