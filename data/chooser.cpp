@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "data/raw.h"
+#include "data/summary.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -119,12 +120,12 @@ void summary_close_failed() {
 }  // namespace
 
 const filekind raw_kind = {
-    raw_counts, 'R',  raw_max_vars,       " A raw data file may contain ",
-    "%s",       0x30, improper_file_help, raw_close_failed,
+    raw_counts, raw_type, raw_max_vars,       " A raw data file may contain ",
+    "%s",       0x30,     improper_file_help, raw_close_failed,
 };
 
 const filekind summary_kind = {
-    summary_counts, 'S',  summary_limit,         " A summary data file may contain ",
+    summary_counts, 'S',  summary_max_vars,      " A summary data file may contain ",
     " %15s ",       0x4F, summary_improper_help, summary_close_failed,
 };
 

@@ -19,9 +19,6 @@ struct filekind {
     void (*close_failed)();   // the screen when closing the checked file reports an error
 };
 
-// Variables a summary data file may hold.
-constexpr int summary_limit = 51;
-
 extern const filekind raw_kind;
 extern const filekind summary_kind;
 
@@ -37,8 +34,8 @@ int open_data_file(char* filename, const filekind& kind);
 // also the chooser of each continuation file.
 int open_raw_file(char* filename);
 
-// The chooser of a summary data file (type S, up to summary_limit
-// variables).
+// The chooser of a summary data file (type S, up to summary_max_vars
+// variables, data/summary.h).
 int open_summary_file(char* filename);
 
 // The IMPROPER INPUT FILE help of the summary file chooser: the file read

@@ -16,9 +16,7 @@
 #include <string>
 #include <string_view>
 
-constexpr int raw_max_vars = 200;   // variables a raw data file may hold
-constexpr int raw_name_len = 15;    // characters of a variable name
-constexpr int raw_header_len = 80;  // characters of the header kept
+#include "data/rawlayout.h"
 
 // The first records of a raw data file.
 struct rawhead {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "data/rawlayout.h"
 #include "platform/rand48.h"
 
 int16_t atoi16(const char* text) {
@@ -18,10 +19,8 @@ int16_t atoi16(const char* text) {
 }
 
 std::string normdev_head(const char* header, int cases, int vars, double missing) {
-    std::string out = std::string(header) + "\n\n";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%d %d R %0.5lf\n\n", cases, vars, missing);
-    out += buf;
+    std::string out = raw_head_text(header, true, cases, vars, &missing);
+    char buf[32];
     for (int i = 0; i < vars; ++i) {
         std::snprintf(buf, sizeof buf, "VAR%d ", i);
         out += buf;
