@@ -43,6 +43,12 @@ TEST(normdev, header_records) {
     EXPECT_EQ(normdev_head("", 1, 1, 0.123456), "\n\n1 1 R 0.12346\n\nVAR0 \n\n");
     std::string wide = normdev_head("h", 5, 12, 99);
     EXPECT_NE(wide.find("VAR9 VAR10 VAR11 \n\n"), std::string::npos);
+    // A code of 2^200 (61 digits) is written out in full; the counts line
+    // keeps its empty line and the names stay on a line of their own.
+    EXPECT_EQ(
+        normdev_head("h", 2, 1, 1606938044258990275541962092341162602522202993782792835301376.0),
+        "h\n\n2 1 R 1606938044258990275541962092341162602522202993782792835301376.00000"
+        "\n\nVAR0 \n\n");
 }
 
 TEST(normdev, standard_deviation_0_writes_the_mean) {
