@@ -50,8 +50,6 @@ void rtable_title() {
             continue;
         }
         if (key < 256) key = std::tolower(key);
-        if (key == 'a' || key == 'b') {
-            // The listwise or pairwise run starts here.
-        }
+        if (key == 'a' || key == 'b') rtable_run(key == 'b');
     }
 }
