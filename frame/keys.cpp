@@ -188,6 +188,16 @@ double numval(const char* text) {
     return std::strtod(s.c_str(), nullptr);
 }
 
+int lineinput(char* buffer, int max) {
+    int count = 0;
+    for (int c = con_getchar(); c != '\n'; c = con_getchar())
+        if (count < max) buffer[count++] = static_cast<char>(c);
+    buffer[count] = 0;
+    return count;
+}
+
+void bell() { con_putch(7); }
+
 void stripnl(char* text) {
     if (char* nl = std::strchr(text, '\n')) *nl = 0;
 }

@@ -54,5 +54,14 @@ int getdigits(double* value);
 // looked at.
 double numval(const char* text);
 
+// A line typed at the cursor through the console's line input (echo,
+// Backspace edits, Enter ends it, extended keys are ignored). Its first MAX
+// characters go into BUFFER (MAX + 1 bytes) without the line end; the rest
+// of a longer line is dropped. Returns the length kept.
+int lineinput(char* buffer, int max);
+
+// Sounds the bell (BEL written to the console).
+void bell();
+
 // Cuts TEXT at its first newline.
 void stripnl(char* text);

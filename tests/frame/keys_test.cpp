@@ -149,6 +149,23 @@ TEST(numval, converts_a_leading_decimal_number) {
     EXPECT_DOUBLE_EQ(numval((longtext + "99").c_str()), numval(longtext.c_str()));
 }
 
+// The console's line input: echo at the cursor, Backspace edits, extended
+// keys are ignored, and a line longer than MAX keeps its first MAX
+// characters while the rest of it is dropped, not left for the next call.
+TEST(lineinput, keeps_max_characters_of_one_line) {
+    script("\"-12x\" <BS> <F1> <Enter> \"123456\" <Enter> \"7\" <Enter>");
+    clearscreen(0);
+    locate(12, 45);
+    char buf[5];
+    EXPECT_EQ(lineinput(buf, 4), 3);
+    EXPECT_STREQ(buf, "-12");
+    EXPECT_EQ(screen_row(12, 45, 48), "-12 ");
+    EXPECT_EQ(lineinput(buf, 4), 4);
+    EXPECT_STREQ(buf, "1234");
+    EXPECT_EQ(lineinput(buf, 4), 1);
+    EXPECT_STREQ(buf, "7");
+}
+
 TEST(stripnl, cuts_at_the_first_newline) {
     char a[] = "header\nrest";
     stripnl(a);
