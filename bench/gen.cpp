@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/rand48.h"
+#include "stats/rand48.h"
 
 namespace {
 

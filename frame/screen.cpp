@@ -120,6 +120,16 @@ void fillcells(int attr, int row, int col, int count, int ch) {
     video_write(seg, offset(row, col), cells, 2 * count);
 }
 
+void paintattr(int attr, int row, int col, int count) {
+    uint16_t seg = dispmode == 0 ? seg_mono : seg_colour;
+    count = std::clamp(count, 0, 80);
+    uint8_t cells[160];
+    int off = offset(row, col);
+    video_read(seg, off, cells, 2 * count);
+    for (int i = 0; i < count; ++i) cells[2 * i + 1] = static_cast<uint8_t>(attr);
+    video_write(seg, off, cells, 2 * count);
+}
+
 void CLSB(int cc) {
     if (cc < 0 || cc > 15) {
         clearscreen(0);

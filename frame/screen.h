@@ -37,6 +37,11 @@ void window(int style, int attr, int top, int left, int n);
 // Writes COUNT cells of character CH in the mapped ATTR from ROW, COL.
 void fillcells(int attr, int row, int col, int count, int ch);
 
+// Gives COUNT cells from ROW, COL the attribute ATTR as it stands (not
+// reduced for the display mode) and keeps their characters: the highlight
+// bar of a menu.
+void paintattr(int attr, int row, int col, int count);
+
 // Paints the whole screen in colour CC (0 to 15) and sets the border; any
 // other CC shows "In CLSB(cc), cc must be 0-15" and waits for a key.
 void CLSB(int cc);

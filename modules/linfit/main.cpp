@@ -1,9 +1,9 @@
 // LINFIT: multiple regression. Each run: the input step writes corr.wrk, the
 // analysis runs from it, a raw-data run may go on to the residuals, and the
 // work files are removed before the input menu comes back.
+#include "frame/dos.h"
 #include "frame/startup.h"
 #include "modules/linfit/linfit.h"
-#include "platform/backend.h"
 
 int main(int argc, char** argv) {
     startup(argc, argv);
@@ -17,5 +17,5 @@ int main(int argc, char** argv) {
         remove_work_files();
     }
     remove_work_files();
-    backend_exit(0);
+    endprogram(0);
 }

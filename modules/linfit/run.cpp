@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/linfit/linfit.h"
 #include "modules/linfit/regress.h"
-#include "platform/backend.h"
 #include "stats/packed.h"
 #include "stats/probability.h"
 
@@ -118,7 +118,7 @@ void singular_matrix(int k) {
     }
     closereport(true);
     remove_work_files();
-    backend_exit(0);
+    endprogram(0);
 }
 
 void run_analysis(linfit_state* st) {

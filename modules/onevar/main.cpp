@@ -1,10 +1,10 @@
 // ONEVAR: univariate descriptive statistics.
+#include "frame/dos.h"
 #include "frame/startup.h"
 #include "modules/onevar/onevar.h"
-#include "platform/backend.h"
 
 int main(int argc, char** argv) {
     startup(argc, argv);
     onevar_title();
-    backend_exit(0);
+    endprogram(0);
 }

@@ -10,11 +10,11 @@
 #include "data/raw.h"
 #include "data/rawfile.h"
 #include "data/retention.h"
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/onevar/onevar.h"
-#include "platform/backend.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void freeall(onevar_list* head) {
         putat(0x07, 9, 4, "See the freeall() function.");
         statusline(0x4F, 0, 1, 1);
         clearscreen(7);
-        backend_exit(1);
+        endprogram(1);
     }
     onevar_var* v = head->first;
     while (v) {

@@ -1,10 +1,10 @@
 // RTABLE: the correlation matrix.
+#include "frame/dos.h"
 #include "frame/startup.h"
 #include "modules/rtable/rtable.h"
-#include "platform/backend.h"
 
 int main(int argc, char** argv) {
     startup(argc, argv);
     rtable_title();
-    backend_exit(0);
+    endprogram(0);
 }

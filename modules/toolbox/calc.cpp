@@ -9,13 +9,13 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/numtext.h"
 #include "frame/screen.h"
 #include "modules/toolbox/calc_core.h"
 #include "modules/toolbox/calc_screen.h"
 #include "modules/toolbox/toolbox.h"
-#include "platform/console.h"
 
 namespace {
 
@@ -175,17 +175,17 @@ void number(int first) {
         ++taken;
     };
     take(first);
-    int c = con_getchar();
+    int c = linechar();
     while (isdigitkey(c)) {
         take(c);
-        c = con_getchar();
+        c = linechar();
     }
     if (c == '.') {
         take(c);
-        c = con_getchar();
+        c = linechar();
         while (isdigitkey(c)) {
             take(c);
-            c = con_getchar();
+            c = linechar();
         }
     }
     if (taken <= entry_room) {
@@ -196,8 +196,8 @@ void number(int first) {
         return;
     }
     while (c != '\n') {
-        con_putch(7);
-        c = con_getchar();
+        putch(7);
+        c = linechar();
     }
     message("Entry too long               ");
 }
@@ -397,8 +397,8 @@ void statsmenu() {
 int regnumber(double* value) {
     char text[entry_room + 1];
     int count = 0;
-    while (keyslot == 0 && con_line_pending()) {
-        int c = con_getchar();
+    while (keyslot == 0 && linepending()) {
+        int c = linechar();
         if (c == '\n') {
             if (count == 0) break;
             text[count] = 0;
@@ -411,7 +411,7 @@ int regnumber(double* value) {
         if (isdigitkey(c) && count < entry_room)
             text[count++] = static_cast<char>(c);
         else
-            con_putch(7);
+            putch(7);
     }
     return getdigits(value);
 }
@@ -547,8 +547,8 @@ int command(int k) {
 
 int calc_pending() {
     if (keyslot != 0) return 0;
-    while (con_line_pending()) {
-        int c = con_getchar();
+    while (linepending()) {
+        int c = linechar();
         if (c != '\n') return c;
     }
     return 0;
@@ -589,7 +589,7 @@ int calc_entry() {
     do k = calc_key();
     while (k == ' ' || k == '\t' || k == '\n');
     clear_display();
-    if (k < 256) con_putch(static_cast<uint8_t>(k));
+    if (k < 256) putch(static_cast<uint8_t>(k));
     if (isdigitkey(k) || k == '.') {
         number(k);
         return 0;
@@ -600,11 +600,11 @@ int calc_entry() {
 void calculator() {
     statregs = {};
     // Only characters typed after a number in the calculator are its keys.
-    con_line_flush();
+    lineflush();
     calc_draw();
     while (calc_entry() == 0) {
     }
     // Keys typed on the line after E belong to nobody.
     keyslot = 0;
-    con_line_flush();
+    lineflush();
 }

@@ -12,13 +12,13 @@
 #include <cstring>
 #include <string>
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "modules/toolbox/cipher_line.h"
 #include "modules/toolbox/toolbox.h"
-#include "platform/devices.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int askname(const nametexts& texts, int attr, char* name) {
 bool samefile(const char* a, const char* b) {
     if (std::strcmp(a, b) == 0) return true;
     struct stat sa, sb;
-    if (stat(dev_path(a).c_str(), &sa) != 0 || stat(dev_path(b).c_str(), &sb) != 0) return false;
+    if (stat(hostpath(a).c_str(), &sa) != 0 || stat(hostpath(b).c_str(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -105,7 +105,7 @@ bool askyes(const char* l2, const char* l3, const char* name) {
 
 // True when NAME does not exist yet or the user agrees to write over it.
 bool overwrite_ok(const char* name) {
-    FILE* f = dev_fopen(name, "r");
+    FILE* f = dosopen(name, "r");
     if (!f) return true;
     std::fclose(f);
     return askyes(" You already have an output file shown below. ",
@@ -182,14 +182,14 @@ void refused(long line, const char* name) {
 // step failed.
 int obliterate(const char* name, const plainscan_result& scan) {
     std::string text(static_cast<size_t>(scan.longest), 'x');
-    FILE* f = dev_fopen(name, "w");
+    FILE* f = dosopen(name, "w");
     if (!f) return -1;
     bool failed = false;
     for (long i = 0; i <= scan.pieces && !failed; ++i)
         if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size())
             failed = true;
-    if (dev_fclose(f) != 0) failed = true;
-    if (dev_remove(name) != 0) failed = true;
+    if (dosclose(f) != 0) failed = true;
+    if (dosremove(name) != 0) failed = true;
     return failed ? -1 : 0;
 }
 
@@ -240,14 +240,14 @@ void encode_file(FILE* src, const char* in, const char* out, const char* key) {
         static const char* const device[] = {" Your ENCRYPTED file was sent to a    ",
                                              " device.  It cannot be read back, so  ",
                                              " your source file stays as it was.    "};
-        notice(dev_isprinter(out) ? printer : device, 3, 0x1F, in);
+        notice(isprinter(out) ? printer : device, 3, 0x1F, in);
         return;
     }
     // Read the written file back before it takes its name: only a file that
     // gives the source again is kept and lets the source go. One that does
     // not is removed, and a file it was to replace stays.
     rc = -1;
-    src = dev_fopen(in, "r");
+    src = dosopen(in, "r");
     FILE* enc = std::fopen(written.c_str(), "rb");
     if (src && enc) rc = cipher_verify(kn, src, enc);
     if (src) std::fclose(src);
@@ -291,7 +291,7 @@ void encode() {
         clearscreen(0);
         pleasewait(8, 80);
         putat(0x0E, 15, 27, "I am encrypting your file.");
-        FILE* src = dev_fopen(in, "r");
+        FILE* src = dosopen(in, "r");
         if (!src) {
             nofilehelp();
             continue;
@@ -316,7 +316,7 @@ void decode() {
         pleasewait(8, 80);
         putat(0x0E, 15, 28, "I am decoding your file.");
         uint32_t kn = keynumber(key);
-        FILE* src = dev_fopen(in, "rb");
+        FILE* src = dosopen(in, "rb");
         if (!src) {
             nofilehelp();
             continue;
@@ -358,7 +358,7 @@ void view() {
         clearscreen(0);
         return;
     }
-    FILE* f = dev_fopen(in, "rb");
+    FILE* f = dosopen(in, "rb");
     if (!f) {
         nofilehelp();
         return;

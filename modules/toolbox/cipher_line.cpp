@@ -1,7 +1,7 @@
 // The line cipher, and the plain text reader the encoder uses.
 #include "modules/toolbox/cipher_line.h"
 
-#include "platform/rand48.h"
+#include "stats/rand48.h"
 
 namespace {
 

@@ -3,29 +3,19 @@
 // the utility menu that three utilities share.
 #include <cctype>
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
 #include "frame/startup.h"
 #include "modules/toolbox/toolbox.h"
-#include "platform/backend.h"
-#include "platform/video.h"
 
 namespace {
 
 // The zoom pause: the PC version counted to delay x 1024; here it is a
 // short real sleep, and none in a scripted run.
-void zoompause(double delay) { backend_pause(static_cast<int>(delay * 400)); }
-
-void setbar(int row, int col, int width, uint8_t attr) {
-    uint16_t seg = dispmode == 0 ? seg_mono : seg_colour;
-    uint8_t cells[160];
-    int off = (row - 1) * 160 + (col - 1) * 2;
-    video_read(seg, off, cells, 2 * width);
-    for (int i = 0; i < width; ++i) cells[2 * i + 1] = attr;
-    video_write(seg, off, cells, 2 * width);
-}
+void zoompause(double length) { delay(static_cast<int>(length * 400)); }
 
 void description() {
     frame(0x0B, 5, 8, 8, 69, ' ');
@@ -77,7 +67,7 @@ int barmenu(int normal_attr, int bar_attr, int count, int width, int first_row, 
     mapattr(&seg, &bar);
     int item = 1;
     for (;;) {
-        setbar(first_row + item - 1, col, width, bar);
+        paintattr(bar, first_row + item - 1, col, width);
         int key = getkey();
         int moved = item;
         if (key == key_up)
@@ -98,7 +88,7 @@ int barmenu(int normal_attr, int bar_attr, int count, int width, int first_row, 
             return 63;
         else
             return key;
-        setbar(first_row + item - 1, col, width, normal);
+        paintattr(normal, first_row + item - 1, col, width);
         item = moved;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
 #include "frame/report.h"
@@ -11,7 +12,6 @@
 #include "modules/toolbox/normdev_data.h"
 #include "modules/toolbox/randask.h"
 #include "modules/toolbox/toolbox.h"
-#include "platform/devices.h"
 
 namespace {
 
@@ -68,11 +68,11 @@ int normname(char* name, bool append) {
         putat(0x0E, 18, 23, "Enter PRN to send ouput to your printer.");
         locate(12, 21);
         if (getentry(name, 55) < 0) return -1;
-        if (dev_isprinter(name)) {
+        if (isprinter(name)) {
             printerready(25, 80);
             return 0;
         }
-        FILE* f = dev_fopen(name, "r");
+        FILE* f = dosopen(name, "r");
         if (!f) return 0;
         std::fclose(f);
         if (append) return 0;

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/rawlayout.h"
-#include "platform/rand48.h"
+#include "stats/rand48.h"
 
 int16_t atoi16(const char* text) {
     const char* p = text;

@@ -1,11 +1,11 @@
 // Questions and output screens of the random utilities.
 #include "modules/toolbox/randask.h"
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "modules/toolbox/randint_sample.h"
-#include "platform/devices.h"
-#include "platform/rand48.h"
+#include "stats/rand48.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ void askseed() {
 
 int openoutput(outfile* out, const char* name, bool append) {
     while (out_open(out, name, append) != 0) {
-        if (!dev_isprinter(name)) {
+        if (!isprinter(name)) {
             outfile_failed(name, append);
             return -1;
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
 #include "frame/report.h"
@@ -14,8 +15,6 @@
 #include "modules/toolbox/randask.h"
 #include "modules/toolbox/randint_sample.h"
 #include "modules/toolbox/toolbox.h"
-#include "platform/console.h"
-#include "platform/devices.h"
 
 namespace {
 
@@ -34,8 +33,8 @@ void toscreen(int k) {
     locate(3, 1);
     std::string text = sampletext(sample, k) + "\n\n";
     for (char c : text) {
-        if (c == '\n') con_putch('\r');
-        con_putch(static_cast<uint8_t>(c));
+        if (c == '\n') putch('\r');
+        putch(static_cast<uint8_t>(c));
     }
     statusline(0x30, 0, 1, 1);
 }

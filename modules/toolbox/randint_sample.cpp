@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/rand48.h"
+#include "stats/rand48.h"
 
 namespace {
 

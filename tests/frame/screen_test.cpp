@@ -151,4 +151,21 @@ TEST(CLSB, paints_in_colour_and_refuses_a_colour_out_of_range) {
     EXPECT_EQ(video_char(13, 40), ' ');
 }
 
+// The highlight bar: the cells take the attribute as given, in every
+// display mode, and keep their characters; the cells beside them stay.
+TEST(paintattr, highlight_bar) {
+    for (int mode : {0, 1, 2}) {
+        script("");
+        dispmode = static_cast<int16_t>(mode);
+        clearscreen(0x07);
+        putat(0x07, 10, 20, "Calculator");
+        const uint8_t before = screen_attr(10, 19), after = screen_attr(10, 25);
+        paintattr(0x70, 10, 20, 5);
+        EXPECT_EQ(screen_row(10, 20, 29), "Calculator") << mode;
+        EXPECT_EQ(screen_attr(10, 19), before) << mode;
+        for (int c = 20; c < 25; ++c) EXPECT_EQ(screen_attr(10, c), 0x70) << mode << " " << c;
+        EXPECT_EQ(screen_attr(10, 25), after) << mode;
+    }
+}
+
 }  // namespace

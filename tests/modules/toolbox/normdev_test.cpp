@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "modules/toolbox/normdev_data.h"
-#include "platform/rand48.h"
-#include "tests/modules/toolbox/rand48_model.h"
+#include "stats/rand48.h"
+#include "tests/support/rand48_model.h"
 
 namespace {
 

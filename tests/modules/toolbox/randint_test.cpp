@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "modules/toolbox/randint_sample.h"
-#include "platform/rand48.h"
-#include "tests/modules/toolbox/rand48_model.h"
+#include "stats/rand48.h"
+#include "tests/support/rand48_model.h"
 
 namespace {
 

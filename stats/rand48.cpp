@@ -1,5 +1,6 @@
-// srand48 and drand48 are the C library's own.
-#include "platform/rand48.h"
+// srand48 and drand48 are the C library's own: the generator is numerics
+// only, with no state of ours.
+#include "stats/rand48.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,28 @@
+// The PC and DOS services of the modules, passed on to the platform layer.
+#include "frame/dos.h"
+
+#include "platform/backend.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+
+void endprogram(int status) { backend_exit(status); }
+
+void delay(int ms) { backend_pause(ms); }
+
+void putch(uint8_t c) { con_putch(c); }
+
+int linechar() { return con_getchar(); }
+
+bool linepending() { return con_line_pending(); }
+
+void lineflush() { con_line_flush(); }
+
+bool isprinter(const char* name) { return dev_isprinter(name); }
+
+std::string hostpath(const char* name) { return dev_path(name); }
+
+FILE* dosopen(const char* name, const char* mode) { return dev_fopen(name, mode); }
+
+int dosclose(FILE* f) { return dev_fclose(f); }
+
+int dosremove(const char* name) { return dev_remove(name); }
