@@ -83,6 +83,33 @@ onevar_check() {
 onevar_plain_check() { onevar_check "$1" n; }
 onevar_means_check() { onevar_check "$1" y; }
 
+# RTABLE: OPTION (a listwise, b pairwise) at the title, the file, any key at
+# the diskette prompt, y to the file, n to deleting, n to reordering, n to
+# more files, a key for each page (the summary statistics in pages of 15
+# variables; for each variable i its vars - i correlations in pages of 15),
+# n to storing, F10 at the title.
+rtable_keys() {
+    local option=$1 file=$2 vars=$3 i pages
+    pages=$(((vars + 14) / 15))
+    for ((i = 0; i < vars; i++)); do pages=$((pages + (vars - i + 14) / 15)); done
+    printf '%s "%s" <Enter> <Space> y n n n' "$option" "$file"
+    for ((i = 0; i < pages; i++)); do printf ' <Space>'; done
+    printf ' n <F10>\n'
+}
+rtable_listwise_keys() { rtable_keys a "$@"; }
+rtable_pairwise_keys() { rtable_keys b "$@"; }
+
+# A report of every variable's correlations: vars blocks, vars(vars+1)/2 lines.
+rtable_check() {
+    local vars=$1 blocks lines
+    blocks=$(grep -c 'Correlations between' "$run/printer.wrk" || true)
+    lines=$(grep -c '^          Var(' "$run/printer.wrk" || true)
+    if [ "$blocks" != "$vars" ] || [ "$lines" != $((vars * (vars + 1) / 2)) ]; then
+        echo "RTABLE's report holds $blocks variables and $lines correlations"
+        return 1
+    fi
+}
+
 # ---- the table of cases ----
 
 names=() programs=() sets=() keyfns=() checkfns=() targets=()
@@ -92,7 +119,9 @@ bench_case() {
 }
 bench_case onevar onevar 1000000x10 onevar_plain_keys onevar_plain_check 1.4
 bench_case onevar+means onevar 1000000x10 onevar_means_keys onevar_means_check 1.7
-# bench_case rtable-listwise rtable 200000x51 rtable_listwise_keys rtable_check 1.5
+bench_case rtable-listwise rtable 200000x51 rtable_listwise_keys rtable_check 2.5
+# Pairwise at most 1.5 times listwise (checked below when both run): 1.5 * 2.5.
+bench_case rtable-pairwise rtable 200000x51 rtable_pairwise_keys rtable_check 3.75
 
 ncases=${#names[@]}
 if [ "$ncases" = 0 ]; then
@@ -275,6 +304,28 @@ for r in "${results[@]}"; do
     echo "  peak memory: ${pk_big} kB on ${set_cases} cases, ${pk_small} kB on $((set_cases / 10)) cases"
     echo "    (target < $(awk -v k="$mem_target" 'BEGIN {printf "%g", k / 1024}') MB and within ${memory_same_kb} kB of each other: $said)"
 done
+# RTABLE pairwise against listwise on the same data: at most 1.5 times, on
+# the instruction counts where there are any, else on the median time ratios.
+lw_t= pw_t= lw_ir= pw_ir=
+for r in "${results[@]}"; do
+    IFS='|' read -r c rs _ _ _ _ _ irp <<< "$r"
+    read -r _ rmed _ <<< "$rs"
+    case ${names[$c]} in
+    rtable-listwise) lw_t=$rmed lw_ir=$irp ;;
+    rtable-pairwise) pw_t=$rmed pw_ir=$irp ;;
+    esac
+done
+if [ -n "$lw_t" ] && [ -n "$pw_t" ]; then
+    target=$(mul 1.5 "$tighten")
+    if [ -n "$lw_ir" ] && [ -n "$pw_ir" ]; then
+        ratio=$(awk -v a="$pw_ir" -v b="$lw_ir" 'BEGIN {printf "%.3f", a / b}') basis=instructions
+    else
+        ratio=$(awk -v a="$pw_t" -v b="$lw_t" 'BEGIN {printf "%.3f", a / b}') basis=time
+    fi
+    ok=0; le "$ratio" "$target" && ok=1
+    verdict $ok
+    echo "rtable pairwise / listwise ($basis): ${ratio}   (target <= ${target}: $said)"
+fi
 if [ "$failed" != 0 ]; then
     echo "bench: a target is NOT met"
     exit 1
