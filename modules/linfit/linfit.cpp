@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "data/reorder.h"
 #include "data/retention.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
@@ -31,6 +32,7 @@ int raw_input(linfit_state* st) {
         -1)
         return -1;
     if (no_independent(st->nv)) return 0;
+    if (reorder_variables(st->nv, st->nfile, var_names, st->retain_map) == -1) return -1;
     if (raw_correlations(st) == -1) return 0;
     return 1;
 }

@@ -139,6 +139,9 @@ void run_analysis(linfit_state* st) {
     onemoment("I am computing your coefficients.");
     invert_factor(a.r, a.t, a.nv);
     compute_coefficients(a.nv, a.r, a.t, a.w, a.beta, a.b, a.mean, a.sd, &a.r2);
+    // A perfect fit counts as one from here on: no error variance is left
+    // for any ratio to divide by.
+    if (perfect_fit(a.r2)) a.r2 = 1.0;
     if (write_bcoeff_work(a) == -1) {
         closereport(true);
         workfile_failed(bcoeff_work);
