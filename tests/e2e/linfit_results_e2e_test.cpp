@@ -22,8 +22,10 @@ std::string slurp(const std::string& path) {
 
 // Keys from the input menu to the ordered sets question for FILE: raw
 // data, the name, the diskette, yes it is the file, no variable deleted, no
-// continuation file.
-std::string to_sets(const std::string& file) { return "a \"" + file + "\" <Enter> <Space> y n n "; }
+// reordering, no continuation file.
+std::string to_sets(const std::string& file) {
+    return "a \"" + file + "\" <Enter> <Space> y n n n ";
+}
 
 // Space for each of the result pages, then F10 at the input menu: the
 // redundancy table, the coefficients, PAGES pages of the analysis of
