@@ -79,7 +79,7 @@ TEST(rtable_e2e, listwise_worked_example_line_for_line_and_stored) {
 TEST(rtable_e2e, pairwise_worked_example) {
     tempdir dir;
     dir.write("w.raw", worked);
-    run_result r = run(dir, keys("B", "n", 4));
+    run_result r = run(dir, keys("B", "n", 4, "y \"w.sum\" <Enter> P <Enter>"));
     ASSERT_EQ(r.status, 0) << r.err;
     std::string report = dir.read("printer.wrk");
     for (const char* line : {
@@ -93,7 +93,13 @@ TEST(rtable_e2e, pairwise_worked_example) {
              "          Var( 2) =               Z =    1.00000  N =     5\n",
          })
         EXPECT_NE(report.find(line), std::string::npos) << line;
-    EXPECT_FALSE(dir.exists("w.sum"));
+    // Pairwise stores the number of records read, and Y's mean and SD of
+    // all five cases.
+    const std::string want =
+        "P\r\n\r\n5 3 S \r\n\r\nX Y Z \r\n\r\n"
+        "2.50000000000000 4.60000000000000 5.00000000000000 \r\n\r\n"
+        "1.29099444873581 2.70185121722126 0.00000000000000 ";
+    EXPECT_EQ(dir.read("w.sum").substr(0, want.size()), want);
 }
 
 TEST(rtable_e2e, order_codes_reach_the_report_and_the_stored_file) {
