@@ -115,12 +115,14 @@ int getentry(char* buffer, int max) {
             buffer[count] = 0;
             return 0;
         }
+        // "*" and "?" need two bytes; a field of no characters has room for
+        // the terminator only, and its result alone tells what was pressed.
         if (k == key_f10) {
-            std::strcpy(buffer, "*");
+            std::strcpy(buffer, max > 0 ? "*" : "");
             return -1;
         }
         if (k == key_f1) {
-            std::strcpy(buffer, "?");
+            std::strcpy(buffer, max > 0 ? "?" : "");
             return 63;
         }
         if (k == 27) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "frame/screen.h"
@@ -84,6 +85,27 @@ TEST(getentry, edits_and_ends_as_the_keys_say) {
         char buf[64];
         EXPECT_EQ(getentry(buf, c.max), c.result) << c.keys;
         EXPECT_STREQ(buf, c.text) << c.keys;
+    }
+}
+
+// A field of MAX characters owns MAX + 1 bytes and nothing past them is
+// written, whatever the keys: at MAX = 0 F10 and F1 leave the empty text
+// (their result tells them apart), at MAX = 1 they leave "*" and "?".
+TEST(getentry, writes_no_more_than_max_plus_1_bytes) {
+    const entry_case cases[] = {
+        {"<F10>", 0, -1, ""},       {"<F1>", 0, 63, ""},        {"ab <Enter>", 0, 0, ""},
+        {"<BS> <Enter>", 0, 0, ""}, {"ab <Esc>", 0, -1, ""},    {"<F10>", 1, -1, "*"},
+        {"<F1>", 1, 63, "?"},       {"abc <Enter>", 1, 0, "c"}, {"<BS> <BS> <Enter>", 1, 0, ""},
+    };
+    for (const auto& c : cases) {
+        script(c.keys);
+        locate(10, 10);
+        char buf[8];
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(getentry(buf, c.max), c.result) << c.max << " " << c.keys;
+        EXPECT_STREQ(buf, c.text) << c.max << " " << c.keys;
+        for (int i = c.max + 1; i < 8; ++i)
+            EXPECT_EQ(buf[i], '#') << c.max << " " << c.keys << " byte " << i;
     }
 }
 
