@@ -17,11 +17,11 @@
 namespace {
 
 // A name of our own beside PATH, opened exclusively so that no existing file
-// is touched.
+// is touched; should a signal end the program, the file is removed.
 FILE* opentemp(const std::string& path, std::string* temp) {
     for (int i = 0; i < 100; ++i) {
         *temp = path + "." + std::to_string(getpid()) + "-" + std::to_string(i) + ".tmp";
-        FILE* f = std::fopen(temp->c_str(), "wx");
+        FILE* f = dev_temp_fopen(temp->c_str());
         if (f || errno != EEXIST) return f;
     }
     return nullptr;
@@ -111,6 +111,7 @@ int out_close(outfile* out, bool ok) {
     if (!out->temp.empty()) {
         if (ok && std::rename(out->temp.c_str(), out->target.c_str()) != 0) ok = false;
         if (!ok) std::remove(out->temp.c_str());
+        dev_temp_drop(out->temp.c_str());
         out->temp.clear();
     } else if (out->append && !ok) {
         // Whatever part of the new cases reached the file is taken off again.

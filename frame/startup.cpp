@@ -2,6 +2,8 @@
 // line, read as by "%d %1d".
 #include "frame/startup.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +11,18 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/devices.h"
 
 int16_t dispmode = 0;
 int16_t outdrive = 0;
+
+namespace {
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
 
 int readsys(char* msg) {
     dispmode = 0;
@@ -21,16 +32,45 @@ int readsys(char* msg) {
         std::snprintf(msg, 160, "tarn.sys cannot be opened: %s", std::strerror(errno));
         return -1;
     }
-    int mode = 0, drive = 0;
-    int got = std::fscanf(f, "%d %1d", &mode, &drive);
-    std::fclose(f);
-    if (got >= 1) dispmode = static_cast<int16_t>(mode);
-    if (got >= 2) outdrive = static_cast<int16_t>(drive);
-    // A value that cannot be scanned keeps its start value 0.
-    if (dispmode < 0 || dispmode > 2) {
-        std::snprintf(msg, 160, "tarn.sys gives display mode %d; it must be 0, 1 or 2", mode);
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        std::snprintf(msg, 160,
+                      "tarn.sys is a directory; it must be a file holding the display mode and "
+                      "the output drive flag");
         return -1;
     }
+    // The first line is all that is read; blanks before and between the two
+    // values may run over line ends, as with "%d %1d".
+    char text[4096];
+    size_t len = std::fread(text, 1, sizeof text - 1, f);
+    bool failed = std::ferror(f);
+    int err = errno;
+    std::fclose(f);
+    if (failed) {
+        std::snprintf(msg, 160, "tarn.sys cannot be read: %s", std::strerror(err));
+        return -1;
+    }
+    text[len] = '\0';
+    const char* p = text;
+    while (blank(*p)) ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-') ++p;
+    const char* digits = p;
+    while (*p >= '0' && *p <= '9') ++p;
+    // A value that cannot be scanned keeps its start value 0.
+    if (p == digits) return 0;
+    std::string number(start, p);
+    errno = 0;
+    long mode = std::strtol(number.c_str(), nullptr, 10);
+    if (errno == ERANGE || mode < 0 || mode > 2) {
+        std::snprintf(msg, 160, "tarn.sys gives display mode %.60s; it must be 0, 1 or 2",
+                      number.c_str());
+        return -1;
+    }
+    dispmode = static_cast<int16_t>(mode);
+    while (blank(*p)) ++p;
+    if (*p >= '0' && *p <= '9') outdrive = static_cast<int16_t>(*p - '0');
     return 0;
 }
 
@@ -43,11 +83,11 @@ void startup(int argc, char** argv) {
         std::exit(2);
     }
     if (argc > 1) {
-        int mode = std::atoi(argv[1]);
+        long mode = std::strtol(argv[1], nullptr, 10);
         if (mode >= 0 && mode <= 2) dispmode = static_cast<int16_t>(mode);
     }
     std::string err;
-    if (backend_start(&err) != 0) {
+    if (dev_check(&err) != 0 || backend_start(&err) != 0) {
         std::fprintf(stderr, "%s: %s\n", prog, err.c_str());
         std::exit(2);
     }

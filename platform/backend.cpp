@@ -2,18 +2,21 @@
 // screen at every key wait, records typed keys, and ends the program.
 #include "platform/backend.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/backend_impl.h"
 #include "platform/cp437.h"
+#include "platform/devices.h"
 #include "platform/video.h"
 
 namespace {
@@ -63,24 +66,120 @@ void log_wait_screen() {
                std::to_string(r + 1) + "," + std::to_string(c + 1) + " ===");
 }
 
-void open_logs() {
-    if (const char* f = std::getenv("TARN_SCREENLOG"); f && *f) screenlog = std::fopen(f, "a");
+// Opens the screen log and (in a terminal) the key record the settings
+// name. Returns 0, or -1 with a one-line reason naming the setting.
+int open_logs(bool terminal, std::string* err) {
+    if (const char* f = std::getenv("TARN_SCREENLOG"); f && *f) {
+        screenlog = std::fopen(f, "a");
+        if (!screenlog) {
+            *err = std::string("TARN_SCREENLOG names ") + f +
+                   ", which cannot be written: " + std::strerror(errno);
+            return -1;
+        }
+    }
     if (const char* a = std::getenv("TARN_SCREENLOG_ATTRS"); a && *a && *a != '0')
         screenlog_attrs = true;
+    if (const char* f = std::getenv("TARN_RECORD"); terminal && f && *f) {
+        record = std::fopen(f, "a");
+        if (!record) {
+            *err = std::string("TARN_RECORD names ") + f +
+                   ", which cannot be written: " + std::strerror(errno);
+            return -1;
+        }
+    }
+    return 0;
 }
 
-void restore_at_exit() { backend_stop(); }
-
-extern "C" void on_signal(int sig) {
+void restore_at_exit() {
     backend_stop();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    dev_temp_remove_all();
 }
 
+// What each signal did before the program took it over.
+struct sigaction before[NSIG];
+
+// A signal that ends the program: the terminal is given back and the files
+// being written are removed, then the signal is handed on to what it did
+// before, as a rule the default that ends the program (so that the status
+// shows which signal it was); a handler that was there first, such as a
+// memory checker's, still gets it.
+extern "C" void on_signal(int sig) {
+    term_restore_now();
+    dev_temp_remove_all();
+    sigaction(sig, &before[sig], nullptr);
+    raise(sig);
+}
+
+// Every signal whose default is to end the program, but one that was
+// ignored when the program started (nohup) stays ignored. A file size limit
+// is ignored, so that the write that passes it fails and is reported as any
+// failed write. Crashes get a stack of their own, since a stack overflow
+// leaves none for the handler.
 void install_handlers() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     std::atexit(restore_at_exit);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL})
-        std::signal(sig, on_signal);
+    signal(SIGXFSZ, SIG_IGN);
+    static char altstack[64 * 1024];
+    stack_t ss = {};
+    ss.ss_sp = altstack;
+    ss.ss_size = sizeof altstack;
+    sigaltstack(&ss, nullptr);
+    std::vector<int> fatal = {
+        SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1,
+        SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+        SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+        SIGPWR,
+#endif
+#ifdef SIGIO
+        SIGIO,
+#endif
+    };
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) fatal.push_back(sig);
+    for (int sig : fatal) {
+        if (sig <= 0 || sig >= NSIG) continue;
+        struct sigaction& old = before[sig];
+        if (sigaction(sig, nullptr, &old) != 0) continue;
+        if (!(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) continue;
+        struct sigaction sa = {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_ONSTACK;
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+// The key script the setting names, whole. Returns 0, or -1 with a one-line
+// reason naming the setting.
+int read_key_script(const char* name, std::string* text, std::string* err) {
+    FILE* f = std::fopen(name, "rb");
+    struct stat st;
+    if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        errno = EISDIR;
+        f = nullptr;
+    }
+    if (!f) {
+        *err = std::string("TARN_KEYS names ") + name +
+               ", which cannot be read as a key script: " + std::strerror(errno);
+        return -1;
+    }
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    bool failed = std::ferror(f);
+    int e = errno;
+    std::fclose(f);
+    if (failed) {
+        *err = std::string("TARN_KEYS names ") + name +
+               ", which cannot be read as a key script: " + std::strerror(e);
+        return -1;
+    }
+    return 0;
 }
 
 int start_script_keys(const std::string& text, std::string* err) {
@@ -88,7 +187,6 @@ int start_script_keys(const std::string& text, std::string* err) {
     script_next = 0;
     if (script_parse(text, &script_keys, err) != 0) return -1;
     active = kind::script;
-    open_logs();
     return 0;
 }
 
@@ -97,27 +195,31 @@ int start_script_keys(const std::string& text, std::string* err) {
 int backend_start(std::string* err) {
     video_reset();
     if (const char* f = std::getenv("TARN_KEYS"); f && *f) {
-        std::ifstream in(f, std::ios::binary);
-        if (!in) {
-            *err = std::string("cannot read the key script ") + f;
-            return -1;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return start_script_keys(ss.str(), err);
+        std::string text;
+        if (read_key_script(f, &text, err) != 0) return -1;
+        if (start_script_keys(text, err) != 0) return -1;
+        if (open_logs(false, err) != 0) return -1;
+        install_handlers();
+        return 0;
     }
+    // The logs are opened first, so that a wrong setting is told before the
+    // terminal has been taken over. The handlers come before curses, which
+    // would otherwise put its own on the signals it finds at their default
+    // and end the program from there.
+    if (open_logs(true, err) != 0) return -1;
+    install_handlers();
     if (term_start(err) != 0) return -1;
     active = kind::terminal;
-    open_logs();
-    if (const char* f = std::getenv("TARN_RECORD"); f && *f) record = std::fopen(f, "a");
-    install_handlers();
     last_render = std::chrono::steady_clock::now();
     return 0;
 }
 
 int backend_start_script(const std::string& script, std::string* err) {
     video_reset();
-    return start_script_keys(script, err);
+    if (start_script_keys(script, err) != 0) return -1;
+    std::string ignored;
+    open_logs(false, &ignored);
+    return 0;
 }
 
 void backend_stop() {

@@ -7,6 +7,9 @@
 // Terminal backend (terminal.cpp), the only code that touches curses.
 int term_start(std::string* err);
 void term_stop();
+// Gives the terminal its modes back and leaves the screen without curses:
+// safe in a signal handler. The screen is left as it stands.
+void term_restore_now();
 int term_key();
 void term_render();
 void term_bell();

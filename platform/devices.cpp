@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -19,20 +20,54 @@ namespace {
 
 std::map<FILE*, pid_t> print_jobs;
 
+// A regular file that may be run.
+bool runnable(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 bool executable(const std::string& word) {
     if (word.empty()) return false;
-    if (word.find('/') != std::string::npos) return access(word.c_str(), X_OK) == 0;
+    if (word.find('/') != std::string::npos) return runnable(word);
     const char* path = std::getenv("PATH");
     if (!path) return false;
     std::stringstream dirs(path);
     std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        std::string full = (dir.empty() ? "." : dir) + "/" + word;
-        struct stat st;
-        if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0)
-            return true;
-    }
+    while (std::getline(dirs, dir, ':'))
+        if (runnable((dir.empty() ? "." : dir) + "/" + word)) return true;
     return false;
+}
+
+// What TARN_PRINTER names: an existing file that is not a program is a file
+// even when its name holds blanks; a value whose first word is a program is
+// a print command (WORDS); any other value without blanks is a file to be
+// created; the rest is refused with the reason in *ERR.
+enum class printer_kind { file, command, refused };
+
+printer_kind classify_printer(const char* setting, std::vector<std::string>* words,
+                              std::string* err) {
+    std::stringstream ss(setting);
+    std::string w;
+    while (ss >> w) words->push_back(w);
+    struct stat st;
+    bool exists = stat(setting, &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        *err = std::string("TARN_PRINTER names the directory ") + setting +
+               "; it must name a file or a print command";
+        return printer_kind::refused;
+    }
+    if (exists && S_ISREG(st.st_mode) && access(setting, X_OK) != 0) return printer_kind::file;
+    if (!words->empty() && executable((*words)[0])) return printer_kind::command;
+    if (words->empty()) {
+        *err = "TARN_PRINTER holds only blanks; it must name a file or a print command";
+        return printer_kind::refused;
+    }
+    if (words->size() > 1 || std::strpbrk(setting, " \t\n\v\f\r")) {
+        *err = "TARN_PRINTER: no command " + (*words)[0] +
+               " can be run, and a printer file name holds no blanks";
+        return printer_kind::refused;
+    }
+    return printer_kind::file;
 }
 
 FILE* start_print_command(const std::vector<std::string>& words) {
@@ -85,14 +120,25 @@ FILE* open_printer() {
     const char* setting = std::getenv("TARN_PRINTER");
     if (!setting || !*setting) return std::fopen("prn.txt", "a");
     std::vector<std::string> words;
-    std::stringstream ss(setting);
-    std::string w;
-    while (ss >> w) words.push_back(w);
-    struct stat st;
-    bool is_file = stat(setting, &st) == 0 && S_ISREG(st.st_mode) && access(setting, X_OK) != 0;
-    if (!words.empty() && !is_file && executable(words[0])) return start_print_command(words);
-    return std::fopen(setting, "a");
+    std::string err;
+    switch (classify_printer(setting, &words, &err)) {
+        case printer_kind::command:
+            return start_print_command(words);
+        case printer_kind::file:
+            return std::fopen(setting, "a");
+        default:
+            return nullptr;
+    }
 }
+
+// The temporary files: a slot is taken by setting its path and then its
+// flag, and given back by clearing the flag first, so that a handler that
+// interrupts either never reads a path half written.
+struct temp_slot {
+    volatile sig_atomic_t used = 0;
+    char path[4096] = {};
+};
+temp_slot temps[dev_temp_slots];
 
 }  // namespace
 
@@ -134,3 +180,54 @@ int dev_fclose(FILE* f) {
 }
 
 int dev_remove(const char* name) { return std::remove(dev_path(name).c_str()); }
+
+int dev_check(std::string* err) {
+    const char* printer = std::getenv("TARN_PRINTER");
+    if (printer && *printer) {
+        std::vector<std::string> words;
+        if (classify_printer(printer, &words, err) == printer_kind::refused) return -1;
+    }
+    return 0;
+}
+
+FILE* dev_temp_fopen(const char* path) {
+    size_t n = std::strlen(path);
+    temp_slot* slot = nullptr;
+    for (temp_slot& t : temps)
+        if (!t.used && n < sizeof t.path) {
+            slot = &t;
+            break;
+        }
+    if (!slot) {
+        errno = n >= sizeof slot->path ? ENAMETOOLONG : EMFILE;
+        return nullptr;
+    }
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    FILE* f = std::fopen(path, "wx");
+    int e = errno;
+    if (f) {
+        std::memcpy(slot->path, path, n + 1);
+        slot->used = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    errno = e;
+    return f;
+}
+
+void dev_temp_drop(const char* path) {
+    for (temp_slot& t : temps)
+        if (t.used && std::strcmp(t.path, path) == 0) {
+            t.used = 0;
+            return;
+        }
+}
+
+void dev_temp_remove_all() {
+    for (temp_slot& t : temps)
+        if (t.used) {
+            unlink(t.path);
+            t.used = 0;
+        }
+}

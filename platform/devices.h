@@ -26,3 +26,24 @@ int dev_fclose(FILE* f);
 
 // Removes the file NAME; 0 on success.
 int dev_remove(const char* name);
+
+// Checks TARN_PRINTER: it must name a file or start with a command that can
+// be run; a value with a blank whose first word is no command is refused,
+// as is a directory. (A drive whose directory is missing is a drive without
+// a disk: that is found when a file is opened there.) Returns 0, or -1 with
+// a one-line reason naming the setting in *err.
+int dev_check(std::string* err);
+
+// Temporary files that the program removes should a signal end it, or an
+// exit while they are being written. dev_temp_fopen creates PATH for
+// writing ("wx": never an existing file) and adds it, with signals held
+// back in between so that no file escapes; nullptr with errno set when it
+// cannot be created, or when dev_temp_slots files are being written already.
+// dev_temp_drop is called once the file has been renamed or removed.
+constexpr int dev_temp_slots = 8;
+FILE* dev_temp_fopen(const char* path);
+void dev_temp_drop(const char* path);
+
+// Removes every temporary file added and not dropped. Safe in a signal
+// handler.
+void dev_temp_remove_all();

@@ -6,9 +6,11 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,9 +22,27 @@
 
 namespace {
 
-bool running = false;
+volatile sig_atomic_t running = 0;
 bool colours16 = false;
 bool have_colour = false;
+
+// What a signal handler needs to give the terminal back without curses,
+// which cannot be called from a handler: the terminal modes as they were
+// before the program started, and the bytes that leave its screen.
+volatile sig_atomic_t saved_ok = 0;
+struct termios saved_modes;
+char leave_bytes[256];
+size_t leave_len = 0;
+
+// Adds the terminal's capability NAME to the bytes that leave the screen.
+void add_leave(const char* name) {
+    char* cap = tigetstr(const_cast<char*>(name));
+    if (!cap || cap == reinterpret_cast<char*>(-1)) return;
+    size_t n = std::strlen(cap);
+    if (leave_len + n >= sizeof leave_bytes) return;
+    std::memcpy(leave_bytes + leave_len, cap, n);
+    leave_len += n;
+}
 
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) in
 // curses colour numbers.
@@ -143,6 +163,7 @@ int term_start(std::string* err) {
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers are read and written with a point
     if (!std::getenv("ESCDELAY")) set_escdelay(25);
+    if (tcgetattr(STDIN_FILENO, &saved_modes) == 0) saved_ok = 1;
     if (!initscr()) {
         *err = "the terminal could not be set up (check TERM)";
         return -1;
@@ -161,13 +182,28 @@ int term_start(std::string* err) {
     meta(stdscr, TRUE);
     define_keys();
     setup_colours();
-    running = true;
+    // CAN first: it ends an escape sequence the screen may have been left
+    // in the middle of.
+    leave_len = 0;
+    leave_bytes[leave_len++] = '\030';
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) add_leave(cap);
+    running = 1;
     return 0;
+}
+
+void term_restore_now() {
+    if (!running) return;
+    running = 0;
+    if (leave_len > 0) {
+        ssize_t n = write(STDOUT_FILENO, leave_bytes, leave_len);
+        (void)n;
+    }
+    if (saved_ok) tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
 }
 
 void term_stop() {
     if (!running) return;
-    running = false;
+    running = 0;
     attrset(A_NORMAL);
     erase();
     refresh();

@@ -1,8 +1,10 @@
 // Every program starts from tarn.sys, shows its title screen and ends with
 // status 0 on F10; a missing or bad tarn.sys ends it at once with status 2.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
 
@@ -44,6 +46,68 @@ TEST(startup, missing_or_bad_system_file_ends_with_status_2) {
         EXPECT_EQ(r.status, 2) << c.prog;
         EXPECT_NE(r.err.find("display mode 3"), std::string::npos) << c.prog << ": " << r.err;
     }
+}
+
+// Settings given wrongly: one line on standard error naming the setting and
+// what is wrong with it, status 2, and no screen at all.
+TEST(startup, settings_given_wrongly_end_with_status_2_before_any_screen) {
+    struct setting_case {
+        const char* what;
+        const char* sys;                 // tarn.sys content; nullptr: a directory
+        std::vector<std::string> env;    // DIR in a value is the run's directory
+        std::vector<std::string> texts;  // all in the message
+    };
+    const setting_case cases[] = {
+        {"printer command",
+         "1 1\n",
+         {"TARN_PRINTER=nonexistent_cmd -x"},
+         {"TARN_PRINTER", "nonexistent_cmd"}},
+        {"printer directory", "1 1\n", {"TARN_PRINTER=DIR"}, {"TARN_PRINTER", "directory"}},
+        {"tarn.sys a directory", nullptr, {}, {"tarn.sys", "directory"}},
+        {"display mode too large",
+         "99999999999999999999 1\n",
+         {},
+         {"tarn.sys", "display mode 99999999999999999999", "0, 1 or 2"}},
+        {"display mode below 0", "-1 1\n", {}, {"tarn.sys", "display mode -1"}},
+        {"key script a directory", "1 1\n", {"TARN_KEYS=DIR"}, {"TARN_KEYS", "directory"}},
+        {"key script missing",
+         "1 1\n",
+         {"TARN_KEYS=DIR/none.txt"},
+         {"TARN_KEYS", "none.txt", "No such file"}},
+        {"screen log a directory",
+         "1 1\n",
+         {"TARN_SCREENLOG=DIR"},
+         {"TARN_SCREENLOG", "directory"}},
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        if (c.sys)
+            dir.write("tarn.sys", c.sys);
+        else
+            ASSERT_EQ(mkdir(dir.file("tarn.sys").c_str(), 0755), 0);
+        std::vector<std::string> env;
+        for (std::string e : c.env) {
+            auto at = e.find("DIR");
+            if (at != std::string::npos) e.replace(at, 3, dir.path());
+            env.push_back(e);
+        }
+        for (const char* prog : {"onevar", "toolbox"}) {
+            run_result r = run_program(prog, dir, "<F10>", env);
+            EXPECT_EQ(r.status, 2) << c.what << " " << prog << ": " << r.err;
+            for (const auto& t : c.texts)
+                EXPECT_NE(r.err.find(t), std::string::npos) << c.what << ": " << r.err;
+            // One line, and no screen was drawn or logged.
+            ASSERT_FALSE(r.err.empty()) << c.what;
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.what << ": " << r.err;
+            EXPECT_TRUE(r.screens.empty()) << c.what;
+            EXPECT_FALSE(dir.exists("printer.wrk")) << c.what;
+        }
+    }
+    // A plain printer file name keeps working.
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    run_result r = run_program("toolbox", dir, "<F10>", {"TARN_PRINTER=jobs.prn"});
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(startup, key_script_running_out_ends_with_status_3) {

@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "frame/startup.h"
+#include "platform/backend.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -38,6 +41,53 @@ TEST(outfile, new_file_appears_only_when_complete) {
     EXPECT_EQ(out_close(&out, true), 0);
     EXPECT_EQ(dir.read("out.txt"), "abc\n");
     EXPECT_EQ(files_in(dir), 1);
+}
+
+// A program ended by a signal, or by an exit, while it writes: the
+// temporary file goes with it, and a file that was to be written over is
+// left as it was. The program is a child started the way every program
+// starts (a key script backend), which writes a part and then ends.
+TEST(outfile, ended_while_writing_leaves_no_temporary_file) {
+    struct end_case {
+        int sig;  // 0: exit(1) instead
+        bool existing;
+    };
+    constexpr end_case cases[] = {{SIGTERM, false}, {SIGTERM, true}, {SIGHUP, false},
+                                  {SIGUSR1, true},  {SIGINT, false}, {0, false}};
+    for (const auto& c : cases) {
+        tempdir dir;
+        dir.write("keys.txt", "<F10>");
+        if (c.existing) dir.write("big.enc", "old\n");
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            setenv("TARN_KEYS", dir.file("keys.txt").c_str(), 1);
+            unsetenv("TARN_SCREENLOG");
+            if (chdir(dir.path().c_str()) != 0) _exit(126);
+            std::string err;
+            if (backend_start(&err) != 0) _exit(125);
+            outfile out;
+            if (out_open(&out, "big.enc", false) != 0) _exit(124);
+            out_write(&out, std::string(100000, 'e'));
+            std::fflush(out.f);
+            if (c.sig) raise(c.sig);
+            std::exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        if (c.sig) {
+            ASSERT_TRUE(WIFSIGNALED(status)) << c.sig << " exit " << WEXITSTATUS(status);
+            EXPECT_EQ(WTERMSIG(status), c.sig);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+        }
+        // keys.txt, and big.enc as it was when it existed.
+        EXPECT_EQ(files_in(dir), c.existing ? 2 : 1) << c.sig;
+        if (c.existing) {
+            EXPECT_EQ(dir.read("big.enc"), "old\n");
+        }
+    }
 }
 
 TEST(outfile, finished_text_is_read_back_before_it_takes_the_name) {

@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/support/harness.h"
 
@@ -62,6 +65,84 @@ TEST(printer, appends_jobs_to_a_file_or_feeds_a_command) {
     setenv("TARN_PRINTER", dir.file("no/such/dir/jobs").c_str(), 1);
     EXPECT_EQ(dev_fopen("PRN", "w"), nullptr);
     unsetenv("TARN_PRINTER");
+}
+
+// TARN_PRINTER given wrongly is told at start-up; a file name, an existing
+// file whose name holds a blank, and a command with arguments are taken.
+TEST(printer, settings_given_wrongly_are_refused) {
+    tempdir dir;
+    dir.write("my printer.txt", "");
+    dir.write("print.sh", "#!/bin/sh\ncat\n");
+    ASSERT_EQ(chmod(dir.file("print.sh").c_str(), 0755), 0);
+    struct setting_case {
+        std::string value;
+        const char* wrong;  // a text of the message, or nullptr when taken
+    };
+    const setting_case cases[] = {
+        {"nonexistent_cmd -x", "no command nonexistent_cmd"},
+        {dir.file("nonexistent_cmd") + " -x", "no command"},
+        {"jobs out.txt", "holds no blanks"},
+        {dir.path(), "directory"},
+        {"   ", "only blanks"},
+        {dir.path() + " -x", "no command"},  // a directory is no command
+        {"prn.out", nullptr},
+        {dir.file("new.txt"), nullptr},
+        {dir.file("my printer.txt"), nullptr},
+        {"cat", nullptr},
+        {"lpr-like-cat -u", "no command lpr-like-cat"},
+        {dir.file("print.sh") + " -x", nullptr},
+    };
+    for (const auto& c : cases) {
+        setenv("TARN_PRINTER", c.value.c_str(), 1);
+        std::string err;
+        int rc = dev_check(&err);
+        if (c.wrong) {
+            EXPECT_EQ(rc, -1) << c.value;
+            EXPECT_NE(err.find("TARN_PRINTER"), std::string::npos) << err;
+            EXPECT_NE(err.find(c.wrong), std::string::npos) << err;
+            EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+            EXPECT_EQ(dev_fopen("PRN", "w"), nullptr) << c.value;
+        } else {
+            EXPECT_EQ(rc, 0) << c.value << ": " << err;
+        }
+    }
+    // Unset: jobs go to prn.txt.
+    unsetenv("TARN_PRINTER");
+    std::string err;
+    EXPECT_EQ(dev_check(&err), 0);
+    EXPECT_FALSE(dir.exists("nonexistent_cmd -x"));
+}
+
+// Files being written are removed when the program ends in the middle, and
+// only those: a file dropped from the list (renamed, say) stays.
+TEST(dev_temp, files_being_written_are_removed) {
+    tempdir dir;
+    std::string a = dir.file("a.tmp"), b = dir.file("b.tmp");
+    FILE* fa = dev_temp_fopen(a.c_str());
+    FILE* fb = dev_temp_fopen(b.c_str());
+    ASSERT_NE(fa, nullptr);
+    ASSERT_NE(fb, nullptr);
+    std::fclose(fa);
+    std::fclose(fb);
+    // Never an existing file.
+    EXPECT_EQ(dev_temp_fopen(a.c_str()), nullptr);
+    EXPECT_EQ(errno, EEXIST);
+    dev_temp_drop(b.c_str());
+    dev_temp_remove_all();
+    EXPECT_FALSE(dir.exists("a.tmp"));
+    EXPECT_TRUE(dir.exists("b.tmp"));
+    // The slots are free again.
+    std::vector<FILE*> open;
+    for (int i = 0; i < dev_temp_slots; ++i) {
+        FILE* f = dev_temp_fopen(dir.file("s" + std::to_string(i)).c_str());
+        ASSERT_NE(f, nullptr) << i;
+        open.push_back(f);
+    }
+    EXPECT_EQ(dev_temp_fopen(dir.file("one-too-many").c_str()), nullptr);
+    EXPECT_FALSE(dir.exists("one-too-many"));
+    for (FILE* f : open) std::fclose(f);
+    dev_temp_remove_all();
+    for (int i = 0; i < dev_temp_slots; ++i) EXPECT_FALSE(dir.exists("s" + std::to_string(i)));
 }
 
 // On the terminal the screen is the program's own: what a print command
