@@ -26,6 +26,7 @@ void set_shifts(crossprod* a, const double* x, double missing) {
 double correlation(double sp, double ssi, double ssj) {
     if (!(ssi > 0.0) || !(ssj > 0.0)) return 0.0;
     double r = sp / std::sqrt(ssi * ssj);
+    if (!std::isfinite(r)) return 0.0;
     if (r > 1.0) return 1.0;
     if (r < -1.0) return -1.0;
     return r;
@@ -36,12 +37,22 @@ double correlation(double sp, double ssi, double ssj) {
 double squares(double q, double s, int64_t n) {
     if (n <= 0) return 0.0;
     double ss = q - s * s / static_cast<double>(n);
-    return ss > 0.0 ? ss : 0.0;
+    // Values near the top of the range of a double overflow their squares:
+    // such a sum cannot be computed here, and counts as none.
+    return ss > 0.0 && std::isfinite(ss) ? ss : 0.0;
 }
 
 double stddev(double ss, int64_t n) {
     if (n < 2 || !(ss > 0.0)) return 0.0;
     return std::sqrt(ss / static_cast<double>(n - 1));
+}
+
+// The mean from the SHIFT and the sum S of N shifted values; 0 when there
+// is none, or when the sum overflowed.
+double mean(double shift, double s, int64_t n) {
+    if (n <= 0) return 0.0;
+    double m = shift + s / static_cast<double>(n);
+    return std::isfinite(m) ? m : 0.0;
 }
 
 }  // namespace
@@ -114,7 +125,7 @@ void crossprod_results(const crossprod* a, double* means, double* sds, double* c
         double ss[crossprod_max_vars];
         for (int i = 0; i < k; ++i) {
             ss[i] = squares(a->cp[packed_index(i, i, k)], a->sum[i], nc);
-            means[i] = nc > 0 ? a->shift[i] + a->sum[i] / static_cast<double>(nc) : 0.0;
+            means[i] = mean(a->shift[i], a->sum[i], nc);
             sds[i] = stddev(ss[i], nc);
         }
         for (int i = 0; i < k; ++i) {
@@ -138,7 +149,7 @@ void crossprod_results(const crossprod* a, double* means, double* sds, double* c
         const long p = packed_index(i, i, k);
         const int64_t m = nc + a->pn[p];
         const double s = a->sum[i] + a->pa[p];
-        means[i] = m > 0 ? a->shift[i] + s / static_cast<double>(m) : 0.0;
+        means[i] = mean(a->shift[i], s, m);
         sds[i] = stddev(squares(a->cp[p] + a->paa[p], s, m), m);
         corr[p] = 1.0;
         if (counts) counts[p] = m;

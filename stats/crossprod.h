@@ -65,7 +65,8 @@ int64_t crossprod_n(const crossprod* a);
 // a mean is 0; with fewer than two cases, or a sum of squared deviations
 // that rounding leaves at or below 0, a standard deviation is 0 and the
 // correlations of that variable or pair are 0. Correlations are clamped to
-// -1..1. On the diagonal, listwise gives 1, or 0 for a variable without
+// -1..1. Values so large that their squares or sums overflow give 0 where
+// the result would not be finite. On the diagonal, listwise gives 1, or 0 for a variable without
 // variance; pairwise always gives 1.
 void crossprod_results(const crossprod* a, double* means, double* sds, double* corr,
                        int64_t* counts = nullptr);

@@ -170,12 +170,17 @@ TEST(crossprod, degenerate_data_give_zeros_never_nan) {
         // x and y never present together; x present once.
         {"a pair never present together, pairwise", true, {{1, -1}, {-1, 2}, {-1, 3}}},
         {"a pair present together once, pairwise", true, {{1, 2}, {-1, 3}, {-1, 4}}},
+        // x: the squares of 1e155 and -1e155 overflow while their sum is 0;
+        // y: the sum of squares and the square of the sum overflow.
+        {"overflow, listwise", false, {{0, 1.5e308}, {1e155, 1.7e308}, {-1e155, 1e308}}},
+        {"overflow, pairwise", true, {{0, 1.5e308}, {1e155, 1.7e308}, {-1e155, 1e308}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto res = run(2, c.pairwise, c.rows, -1);
         for (double v : res.means) EXPECT_TRUE(std::isfinite(v));
-        EXPECT_EQ(res.sds[0], 0.0);  // x is never present in two cases
+        for (double v : res.sds) EXPECT_TRUE(std::isfinite(v));
+        EXPECT_EQ(res.sds[0], 0.0);  // x has no SD that can be computed
         for (int i = 0; i < 2; ++i) EXPECT_EQ(r(res, i, i, 2), c.pairwise ? 1.0 : 0.0);
         EXPECT_EQ(r(res, 0, 1, 2), 0.0);
     }
