@@ -110,6 +110,33 @@ rtable_check() {
     fi
 }
 
+# LINFIT: raw data input at the input menu, the file, any key at the
+# diskette prompt, y to the file, n to deleting, n to reordering (the first
+# variable is the dependent one, the other vars - 1 are regressed on), n to
+# more files, n to grouping into ordered sets, then a key for every result
+# page: spare keys answer no to the residuals and only redraw the input
+# menu, where F10 ends.
+linfit_keys() {
+    local file=$1 vars=$2 i
+    printf 'a "%s" <Enter> <Space> y n n n n' "$file"
+    for ((i = 0; i < vars; i++)); do printf ' <Space>'; done
+    printf ' <F10>\n'
+}
+
+# A complete analysis: the data sections and a coefficient row for the
+# intercept and for each of the vars - 1 independent variables.
+linfit_check() {
+    local vars=$1 rows
+    rows=$(awk '/SIMULTANEOUS MULTIPLE REGRESSION RESULTS/ { on = 1; next }
+                /ANALYSIS OF VARIANCE|SEMI-PARTIAL|SUMMARY STATISTICS/ { on = 0 }
+                on && /^ *(Intercept|V[0-9]+) +-?[0-9]/ { n++ }
+                END { print n + 0 }' "$run/printer.wrk")
+    if ! grep -q 'CORRELATION MATRIX' "$run/printer.wrk" || [ "$rows" != "$vars" ]; then
+        echo "LINFIT's report holds $rows coefficient rows instead of $vars"
+        return 1
+    fi
+}
+
 # ---- the table of cases ----
 
 names=() programs=() sets=() keyfns=() checkfns=() targets=()
@@ -122,6 +149,8 @@ bench_case onevar+means onevar 1000000x10 onevar_means_keys onevar_means_check 1
 bench_case rtable-listwise rtable 200000x51 rtable_listwise_keys rtable_check 2.5
 # Pairwise at most 1.5 times listwise (checked below when both run): 1.5 * 2.5.
 bench_case rtable-pairwise rtable 200000x51 rtable_pairwise_keys rtable_check 3.75
+# LINFIT's pass at most 1.1 times RTABLE listwise (checked below): 1.1 * 2.5.
+bench_case linfit linfit 200000x51 linfit_keys linfit_check 2.75
 
 ncases=${#names[@]}
 if [ "$ncases" = 0 ]; then
@@ -325,6 +354,25 @@ if [ -n "$lw_t" ] && [ -n "$pw_t" ]; then
     ok=0; le "$ratio" "$target" && ok=1
     verdict $ok
     echo "rtable pairwise / listwise ($basis): ${ratio}   (target <= ${target}: $said)"
+fi
+# LINFIT's raw data pass against RTABLE listwise on the same data: at most
+# 1.1 times, on the same basis.
+lf_t= lf_ir=
+for r in "${results[@]}"; do
+    IFS='|' read -r c rs _ _ _ _ _ irp <<< "$r"
+    read -r _ rmed _ <<< "$rs"
+    if [ "${names[$c]}" = linfit ]; then lf_t=$rmed lf_ir=$irp; fi
+done
+if [ -n "$lw_t" ] && [ -n "$lf_t" ]; then
+    target=$(mul 1.1 "$tighten")
+    if [ -n "$lw_ir" ] && [ -n "$lf_ir" ]; then
+        ratio=$(awk -v a="$lf_ir" -v b="$lw_ir" 'BEGIN {printf "%.3f", a / b}') basis=instructions
+    else
+        ratio=$(awk -v a="$lf_t" -v b="$lw_t" 'BEGIN {printf "%.3f", a / b}') basis=time
+    fi
+    ok=0; le "$ratio" "$target" && ok=1
+    verdict $ok
+    echo "linfit / rtable listwise ($basis): ${ratio}   (target <= ${target}: $said)"
 fi
 if [ "$failed" != 0 ]; then
     echo "bench: a target is NOT met"
