@@ -167,11 +167,12 @@ int read_raw_cases(rawpass* p) {
         }
         const int n = static_cast<int>(nvars);
         const int16_t* map = p->retain_map;
-        bool failed = false;
+        bool failed = false, toolong = false;
         for (int i = 0; i < n && !failed; ++i) {
             int t = rf.token(&tok);
             if (t < 0) failed = true;
-            if (t <= 0) break;
+            toolong = t == 2;  // a name longer than the reader's block
+            if (t != 1) break;
             if (p->names && map[i] >= 0) {
                 size_t len = std::min(tok.size(), size_t{raw_name_len});
                 std::memcpy(p->names[map[i]], tok.data(), len);
@@ -181,6 +182,11 @@ int read_raw_cases(rawpass* p) {
         if (failed) {
             read_failed();
             return pass_readerr;
+        }
+        if (toolong) {
+            input_data_error();
+            rf.close();
+            return pass_baddata;
         }
         if (p->onfile) p->onfile(p, head);
         if (p->counting) counter_window(p->counter);

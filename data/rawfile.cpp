@@ -4,6 +4,8 @@
 // behind it, so no token is ever copied except that one.
 #include "data/rawfile.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -29,17 +31,17 @@ inline uint8_t class_of(char c) { return cls.of[static_cast<uint8_t>(c)]; }
 
 }  // namespace
 
-rawfile::rawfile() : buf_(new char[block]) {}
+rawfile::rawfile() : buf_(new char[block + 1]) {}
 
 rawfile::~rawfile() { close(); }
 
 int rawfile::close() {
     pos_ = end_ = 0;
-    eof_ = error_ = skip_ = pending_ = false;
-    if (!file_) return 0;
-    int rc = dev_fclose(file_);
-    file_ = nullptr;
-    return rc;
+    eof_ = error_ = skip_ = pending_ = slow_ = false;
+    if (fd_ < 0) return 0;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    return rc == 0 ? 0 : EOF;
 }
 
 // Keeps the bytes from KEEP on at the front of the buffer and reads behind
@@ -49,22 +51,31 @@ int rawfile::fill_from(size_t keep) {
     if (keep > 0 && left > 0) std::memmove(buf_.get(), buf_.get() + keep, left);
     pos_ -= keep;
     end_ = left;
-    size_t want = block - end_;
-    size_t got = std::fread(buf_.get() + end_, 1, want, file_);
-    end_ += got;
-    if (std::ferror(file_)) {
-        error_ = true;
-        return -1;
+    while (end_ < block) {
+        long got = dev_read(fd_, buf_.get() + end_, block - end_);
+        if (got < 0) {
+            error_ = true;
+            buf_[end_] = 0;
+            return -1;
+        }
+        if (got == 0) {
+            eof_ = true;
+            break;
+        }
+        end_ += static_cast<size_t>(got);
     }
-    if (got < want) eof_ = true;
+    buf_[end_] = 0;
     return 0;
 }
 
+// The first line into OUT: at most MAX characters of it are kept, and the
+// line ends at its line end or after raw_line_bound bytes, so that a file
+// without line ends (a device that never ends) is not read on and on.
 int rawfile::line(char* out, size_t max) {
     size_t kept = 0;  // one more than MAX is kept, to see a CR before the LF
     size_t len = 0;
     bool any = false;
-    for (;;) {
+    while (len < raw_line_bound) {
         if (pos_ == end_) {
             if (eof_) break;
             if (fill_from(end_) < 0) return raw_readerr;
@@ -86,9 +97,8 @@ int rawfile::line(char* out, size_t max) {
 int rawfile::begin(const char* name, rawhead* head, countsline kind) {
     close();
     *head = rawhead{};
-    file_ = dev_fopen(name, "r");
-    if (!file_) return raw_cantopen;
-    std::setvbuf(file_, nullptr, _IONBF, 0);  // blocks go straight into our buffer
+    fd_ = dev_open_read(name);
+    if (fd_ < 0) return raw_cantopen;
     // A name that opens but cannot be read (a directory) is no file to use.
     if (fill_from(0) < 0) {
         close();
@@ -107,29 +117,30 @@ int rawfile::begin(const char* name, rawhead* head, countsline kind) {
             close();
             return raw_readerr;
         }
-        if (t == 0 || !raw_integer(tok, count)) {
+        if (t != 1 || !raw_integer(tok, count)) {
             close();
             return raw_badcounts;
         }
     }
     int t = token(&tok);
-    if (t <= 0) {
+    if (t != 1) {
         close();
         return t < 0 ? raw_readerr : raw_badcounts;
     }
     head->type = tok[0];
     if (kind == summary_counts) return raw_ok;
     t = token(&tok);
-    if (t < 0) {
+    if (t < 0 || t == 2) {
+        // A token longer than the block is no code read whole, nor a name.
         close();
-        return raw_readerr;
+        return t < 0 ? raw_readerr : raw_badcounts;
     }
     if (t == 1) {
         if (raw_number(tok, &head->missing_code)) {
             head->has_code = true;
         } else {
             held_.assign(tok);
-            pending_ = true;
+            pending_ = slow_ = true;
         }
     }
     return raw_ok;
@@ -138,15 +149,16 @@ int rawfile::begin(const char* name, rawhead* head, countsline kind) {
 int rawfile::token(std::string_view* tok) {
     if (pending_) {
         pending_ = false;
+        slow_ = skip_;
         *tok = held_;
         return 1;
     }
     if (error_) return -1;
-    if (!file_) return 0;
+    if (fd_ < 0) return 0;
     while (skip_) {
         while (pos_ < end_ && class_of(buf_[pos_]) == cls_token) ++pos_;
         if (pos_ < end_ || eof_) {
-            skip_ = false;
+            skip_ = slow_ = false;
             break;
         }
         if (fill_from(end_) < 0) return -1;
@@ -167,10 +179,11 @@ int rawfile::token(std::string_view* tok) {
         while (pos_ < end_ && class_of(buf_[pos_]) == cls_token) ++pos_;
         if (pos_ < end_ || eof_) break;
         if (start == 0) {
-            // One token fills the whole block: hand out what fits and skip
-            // the rest. It is no number and too long for a name.
-            skip_ = true;
-            break;
+            // One token fills the whole block: the caller gets its first
+            // block and learns that it is not whole; the rest is skipped.
+            skip_ = slow_ = true;
+            *tok = std::string_view(buf_.get(), pos_);
+            return 2;
         }
         if (fill_from(start) < 0) return -1;
         start = 0;
@@ -181,24 +194,28 @@ int rawfile::token(std::string_view* tok) {
 
 int rawfile::record(int n, const int16_t* map, double* out) {
     for (int i = 0; i < n; ++i) {
-        std::string_view tok;
-        // Most tokens lie whole in the block, ended by white space: found
-        // here without the bookkeeping of token().
-        const char* b = buf_.get();
-        size_t p = pos_;
-        const size_t e = end_;
-        while (p < e && class_of(b[p]) == cls_space) ++p;
-        const size_t start = p;
-        while (p < e && class_of(b[p]) == cls_token) ++p;
-        if (p < e && start < p && !pending_ && !skip_) {
-            tok = std::string_view(b + start, p - start);
-            pos_ = p;
+        double v;
+        // Most values lie whole in the block: the blanks before one are
+        // stepped over up to the sentinel, and from_chars finds where it
+        // ends. It is taken when white space (or the end-of-file mark)
+        // follows and it is finite (from_chars also reads inf and nan).
+        const char* const b = buf_.get();
+        const char* const e = b + end_;
+        const char* p = b + pos_;
+        while (class_of(*p) == cls_space) ++p;
+        auto r = std::from_chars(p, e, v);
+        if (r.ec == std::errc() && r.ptr != e && class_of(*r.ptr) != cls_token && !slow_ &&
+            v - v == 0.0) {
+            pos_ = static_cast<size_t>(r.ptr - b);
         } else {
+            // A value cut by the end of the block, a leading +, the end of
+            // the data, or a token that is no number.
+            pos_ = static_cast<size_t>(p - b);
+            std::string_view tok;
             int t = token(&tok);
             if (t <= 0) return t;
+            if (t == 2 || !raw_number(tok, &v)) return -2;
         }
-        double v;
-        if (!raw_number(tok, &v)) return -2;
         if (map[i] >= 0) out[map[i]] = v;
     }
     return 1;
@@ -209,7 +226,7 @@ int rawfile::names(int count, char (*names)[raw_name_len + 1], bool* failed) {
     std::string_view tok;
     for (int i = 0; i < count; ++i) {
         int t = token(&tok);
-        if (t <= 0) {
+        if (t != 1) {
             if (failed && t < 0) *failed = true;
             return i;
         }

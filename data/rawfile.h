@@ -1,6 +1,7 @@
 // The raw data file format, read fast. The file comes in blocks of 1 MiB and
 // is cut into white-space separated tokens where it lies in the block; numbers
-// are converted with std::from_chars. This unit neither draws nor reads keys:
+// are converted with std::from_chars, which also finds where a number ends,
+// so that the bytes of a value are looked at once. This unit neither draws nor reads keys:
 // the dialogs and the data pass of data/raw.h are built on it.
 //
 // Layout: a header line (LF or CR LF), then, after any blank lines, the
@@ -51,8 +52,11 @@ public:
     rawfile(const rawfile&) = delete;
     rawfile& operator=(const rawfile&) = delete;
 
-    // Opens the DOS file NAME (through dev_fopen) and reads its header line
-    // and counts line into HEAD: raw_ok, or one of the failures above (the
+    // Opens the DOS file NAME (through dev_open_read: a named pipe is waited
+    // for with Ctrl-C working) and reads its header line and counts line
+    // into HEAD. The header keeps its first raw_header_len characters; a
+    // line longer than raw_line_bound bytes ends there, and what follows is
+    // read as the counts line. Returns raw_ok, or one of the failures above (the
     // file is closed again then). In a raw data file's counts line a fourth
     // field that is not wholly a number is no missing-data code: it stays to
     // be read as the first name. A summary data file's counts line has no
@@ -60,40 +64,48 @@ public:
     int begin(const char* name, rawhead* head, countsline kind = raw_counts);
 
     // The next white-space separated token in *TOK, valid until the next
-    // call: 1, 0 at the end of the data, -1 when a read failed. A DOS end-of-
-    // file mark (Ctrl-Z) ends the data as it did in DOS text files.
+    // call: 1, 0 at the end of the data, -1 when a read failed, 2 for a token
+    // longer than the block, of which *TOK holds the first block and whose
+    // rest is skipped by the next call. A DOS end-of-file mark (Ctrl-Z) ends
+    // the data as it did in DOS text files.
     int token(std::string_view* tok);
 
     // Reads one case of N values: value i goes to OUT[MAP[i]] when MAP[i]
     // is not negative. Returns 1 for a complete case, 0 at the end of the
     // data (a case cut short there is dropped), -1 when a read failed, -2
-    // when a value is not a number.
+    // when a value is not a number (or longer than the block: not read whole,
+    // it could only be read as another number).
     int record(int n, const int16_t* map, double* out);
 
     // Reads COUNT variable names into NAMES (slots of raw_name_len + 1
     // bytes; a longer name keeps its first raw_name_len characters).
-    // Returns the number of names read: COUNT, or fewer when the file ended
-    // or a read failed (then *FAILED is set when FAILED is given).
+    // Returns the number of names read: COUNT, or fewer when the file ended,
+    // a token was longer than the block or a read failed (then *FAILED is
+    // set when FAILED is given).
     int names(int count, char (*names)[raw_name_len + 1], bool* failed = nullptr);
 
     // Closes the file: 0, or EOF when closing reported an error.
     int close();
 
-    bool isopen() const { return file_ != nullptr; }
+    bool isopen() const { return fd_ >= 0; }
+
+    // The most bytes of the first line read for the header.
+    static constexpr size_t raw_line_bound = 4096;
 
 private:
     int fill_from(size_t keep);
     int line(char* out, size_t max);
 
-    FILE* file_ = nullptr;
-    std::unique_ptr<char[]> buf_;
+    int fd_ = -1;
+    std::unique_ptr<char[]> buf_;  // block bytes and a sentinel (0) behind the data
     size_t pos_ = 0;
     size_t end_ = 0;
     bool eof_ = false;
     bool error_ = false;
     bool skip_ = false;  // the rest of an over-long token is still to be skipped
     bool pending_ = false;
-    std::string held_;  // a token read ahead and given back
+    bool slow_ = false;  // skip_ or pending_: record() must go through token()
+    std::string held_;   // a token read ahead and given back
 };
 
 // True when TOK is wholly a decimal number: an optional sign (a leading +

@@ -2,6 +2,8 @@
 // the width and centring of the windows.
 #include "frame/screens.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -141,8 +143,10 @@ int inputname(char* buffer) {
         getentry(buffer, 55);
         if (buffer[0] == '*') return -1;
         if (insertdata(25, 80) == -1) return -1;
-        if (FILE* f = dev_fopen(buffer, "r")) {
-            std::fclose(f);
+        // Opened without waiting: a named pipe that no program writes to
+        // must not hold the program here.
+        if (int fd = dev_open_read(buffer); fd >= 0) {
+            close(fd);
             return 0;
         }
         clearlines();

@@ -2,7 +2,9 @@
 // screen at every key wait, records typed keys, and ends the program.
 #include "platform/backend.h"
 
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend_impl.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/devices.h"
 #include "platform/video.h"
@@ -252,6 +255,34 @@ int backend_key() {
         backend_exit(3);
     }
     return script_keys[script_next++];
+}
+
+void backend_checkbreak() {
+    if (active != kind::terminal) return;
+    struct pollfd keys = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&keys, 1, 0) > 0 && term_typed_break()) backend_exit(ctrl_c_status);
+}
+
+int backend_waitfd(int fd) {
+    bool drawn = false;
+    for (;;) {
+        struct pollfd fds[2] = {{fd, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        const bool keys = active == kind::terminal;
+        int n = poll(fds, keys ? 2 : 1, drawn || !keys ? -1 : 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (keys && (fds[1].revents & POLLIN) && term_typed_break()) backend_exit(ctrl_c_status);
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) return 0;
+        // Nothing to read yet (a named pipe that no program writes to): the
+        // screen is brought up to date before a wait that may be long.
+        if (keys && !drawn) {
+            term_render();
+            last_render = std::chrono::steady_clock::now();
+            drawn = true;
+        }
+    }
 }
 
 void backend_touch() {

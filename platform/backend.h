@@ -44,6 +44,17 @@ bool backend_scripted();
 // with status 3.
 int backend_key();
 
+// During a read of data: when Ctrl-C has been typed, ends the program as
+// at a key wait (status 130); other keys typed meanwhile wait for the next
+// key waits. Returns at once when nothing was typed or keys come from a
+// script.
+void backend_checkbreak();
+
+// Waits until the descriptor FD has data to read or is at its end, with
+// Ctrl-C ending the program meanwhile as above. Returns 0, or -1 when the
+// wait failed.
+int backend_waitfd(int fd);
+
 // Video memory changed: the terminal is redrawn at most every few tens of
 // milliseconds while the program works without waiting for keys.
 void backend_touch();

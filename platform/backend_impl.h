@@ -11,6 +11,9 @@ void term_stop();
 // safe in a signal handler. The screen is left as it stands.
 void term_restore_now();
 int term_key();
+// Takes the keys typed meanwhile without waiting; true when one was Ctrl-C.
+// The others are delivered by term_key first.
+bool term_typed_break();
 void term_render();
 void term_bell();
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+
 namespace {
 
 std::map<FILE*, pid_t> print_jobs;
@@ -177,6 +179,22 @@ int dev_fclose(FILE* f) {
     if (waitpid(pid, &status, 0) < 0) return EOF;
     if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return EOF;
     return 0;
+}
+
+int dev_open_read(const char* name) {
+    return open(dev_path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+long dev_read(int fd, char* buf, size_t n) {
+    backend_checkbreak();
+    for (;;) {
+        // A named pipe, a terminal or a device may have nothing yet (and a
+        // pipe no writer has opened reads as ended): wait for it first.
+        if (backend_waitfd(fd) != 0) return -1;
+        ssize_t got = read(fd, buf, n);
+        if (got >= 0) return static_cast<long>(got);
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
+    }
 }
 
 int dev_remove(const char* name) { return std::remove(dev_path(name).c_str()); }

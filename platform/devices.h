@@ -24,6 +24,16 @@ FILE* dev_fopen(const char* name, const char* mode);
 // 0, or EOF when the close or the print command failed.
 int dev_fclose(FILE* f);
 
+// Opens the DOS name NAME for reading as a descriptor, without waiting for
+// a writer when it names a pipe. Returns the descriptor, or -1.
+int dev_open_read(const char* name);
+
+// Reads up to N bytes of FD (from dev_open_read) into BUF as read(2) does,
+// but waits for data with Ctrl-C ending the program, and a Ctrl-C typed
+// during a long read of a file ends it too. Returns the number of bytes
+// read, 0 at the end, -1 when the read failed.
+long dev_read(int fd, char* buf, size_t n);
+
 // Removes the file NAME; 0 on success.
 int dev_remove(const char* name);
 

@@ -235,28 +235,62 @@ void term_render() {
     refresh();
 }
 
+namespace {
+
+// Keys typed while the program was busy, waiting for the next key wait.
+int typed_ahead[64];
+int typed_count = 0;
+
+// The key of what get_wch returned (RC, WCH), or -1 for nothing to deliver.
+int decode(int rc, wint_t wch) {
+    if (rc == KEY_CODE_YES) {
+        if (wch == KEY_RESIZE) {
+            clearok(stdscr, TRUE);
+            term_render();
+            return -1;
+        }
+        return map_function_key(static_cast<int>(wch));
+    }
+    if (too_small()) return -1;
+    if (wch == '\r' || wch == '\n') return 13;
+    if (wch == 127 || wch == 8) return 8;
+    if (wch < 0x80) return static_cast<int>(wch);
+    int b = cp437_byte(static_cast<char32_t>(wch));
+    return b > 0 ? b : -1;
+}
+
+}  // namespace
+
 int term_key() {
+    if (typed_count > 0) {
+        int k = typed_ahead[0];
+        std::memmove(typed_ahead, typed_ahead + 1,
+                     sizeof(int) * static_cast<size_t>(--typed_count));
+        return k;
+    }
     for (;;) {
         wint_t wch = 0;
         int rc = get_wch(&wch);
         if (rc == ERR) continue;
-        if (rc == KEY_CODE_YES) {
-            if (wch == KEY_RESIZE) {
-                clearok(stdscr, TRUE);
-                term_render();
-                continue;
-            }
-            int k = map_function_key(static_cast<int>(wch));
-            if (k >= 0) return k;
-            continue;
-        }
-        if (too_small()) continue;
-        if (wch == '\r' || wch == '\n') return 13;
-        if (wch == 127 || wch == 8) return 8;
-        if (wch < 0x80) return static_cast<int>(wch);
-        int b = cp437_byte(static_cast<char32_t>(wch));
-        if (b > 0) return b;
+        int k = decode(rc, wch);
+        if (k >= 0) return k;
     }
+}
+
+bool term_typed_break() {
+    if (!running) return false;
+    bool brk = false;
+    nodelay(stdscr, TRUE);
+    for (;;) {
+        wint_t wch = 0;
+        int rc = get_wch(&wch);
+        if (rc == ERR) break;
+        int k = decode(rc, wch);
+        if (k == 3) brk = true;
+        if (k >= 0 && typed_count < 64) typed_ahead[typed_count++] = k;
+    }
+    nodelay(stdscr, FALSE);
+    return brk;
 }
 
 void term_bell() {

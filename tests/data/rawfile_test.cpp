@@ -220,6 +220,50 @@ const head_case head_cases[] = {
      false,
      0.0,
      {"A", "7"}},
+    // A header line is read up to its line end but no further than
+    // raw_line_bound bytes: a file without line ends is not read on and on.
+    {"header of 3000 characters cut at its line end",
+     std::string(3000, 'h') + "\n1 1 R -9 A 7\n",
+     raw_ok,
+     "hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh",
+     1,
+     1,
+     'R',
+     true,
+     -9.0,
+     {"A", "7"}},
+    {"no line end within the bound",
+     std::string(10000, 'h') + "\n1 1 R\n",
+     raw_badcounts,
+     "",
+     0,
+     0,
+     0,
+     false,
+     0.0,
+     {}},
+    // Numerals longer than the reader's block (2 MiB of leading zeros) are
+    // not read whole; they used to be cut and read as another number.
+    {"a count of 2 MiB digits",
+     "Z\n" + std::string(2 << 20, '0') + "5 1 R\n",
+     raw_badcounts,
+     "",
+     0,
+     0,
+     0,
+     false,
+     0.0,
+     {}},
+    {"a code of 2 MiB digits",
+     "Z\n1 1 R " + std::string(2 << 20, '0') + "5 A 1\n",
+     raw_badcounts,
+     "",
+     0,
+     0,
+     0,
+     false,
+     0.0,
+     {}},
     {"empty header line", "\n1 1 R -1 A 2\n", raw_ok, "", 1, 1, 'R', true, -1.0, {"A", "2"}},
     {"a case count beyond 16 bits",
      "Big\n100000 1 R\n",
@@ -399,14 +443,15 @@ TEST(rawfile, tokens_across_blocks) {
     EXPECT_EQ(n, 300000);
     EXPECT_EQ(cents, expect_cents);
 
-    // A token of 2 MiB is handed out as no number, and the reading goes on
-    // after it.
+    // A token of 2 MiB is handed out as not whole (its first block), and
+    // the reading goes on after it.
     dir.write("l.raw", "Long\n1 1 R A " + std::string(2 << 20, '7') + " 5\n");
     ASSERT_EQ(rf.begin(dir.file("l.raw").c_str(), &h), raw_ok);
     std::string_view tok;
     ASSERT_EQ(rf.token(&tok), 1);
     EXPECT_EQ(tok, "A");
-    ASSERT_EQ(rf.token(&tok), 1);
+    ASSERT_EQ(rf.token(&tok), 2);
+    EXPECT_EQ(tok.size(), rawfile::block);
     double big;
     EXPECT_FALSE(raw_number(tok, &big));
     ASSERT_EQ(rf.token(&tok), 1);
@@ -415,3 +460,31 @@ TEST(rawfile, tokens_across_blocks) {
 }
 
 }  // namespace
+
+// A value or a name longer than the block is refused, never cut: the value
+// 000...05 with 2 MiB of zeros used to read as 0.
+TEST(rawfile, tokens_longer_than_the_block) {
+    tempdir dir;
+    const std::string zeros(2 << 20, '0');
+    dir.write("v.raw", "Long value\n2 1 R\nX\n1\n" + zeros + "5\n3\n");
+    rawfile rf;
+    rawhead h;
+    ASSERT_EQ(rf.begin(dir.file("v.raw").c_str(), &h), raw_ok);
+    char names[2][raw_name_len + 1];
+    ASSERT_EQ(rf.names(1, names), 1);
+    int16_t map[1] = {0};
+    double v = 0.0;
+    ASSERT_EQ(rf.record(1, map, &v), 1);
+    EXPECT_EQ(v, 1.0);
+    EXPECT_EQ(rf.record(1, map, &v), -2);
+
+    // Without a line end the first line ends after raw_line_bound bytes;
+    // the rest is one endless token of zero bytes, refused after a block.
+    ASSERT_EQ(rf.begin("/dev/zero", &h), raw_badcounts);
+
+    dir.write("n.raw", "Long name\n1 2 R\nA " + zeros + " 1 2\n");
+    ASSERT_EQ(rf.begin(dir.file("n.raw").c_str(), &h), raw_ok);
+    bool failed = true;
+    EXPECT_EQ(rf.names(2, names, &failed), 1);
+    EXPECT_FALSE(failed);
+}

@@ -307,12 +307,20 @@ TEST(onevar_e2e, runs_that_end_without_a_report) {
         {"no variable retained", "n" + open + " n n n <Space>", "No variable has been retained"},
         {"a bad value", "n \"bad.raw\" <Enter> <Space> y y <Space>", "INPUT DATA ERROR"},
         {"too few names", "n \"short.raw\" <Enter> <Space> y <Space>", "VARIABLE NAMES ERROR"},
+        // 000...05 with 2 MiB of zeros: longer than the reader's block, it
+        // used to be cut and read as 0.
+        {"a value longer than the block", "n \"long.raw\" <Enter> <Space> y y <Space>",
+         "INPUT DATA ERROR"},
+        // An endless input without line ends: it used to hang the program.
+        {"/dev/zero", "n \"/dev/zero\" <Enter> <Space> <Space> <F10>", "INPUT DATA ERROR"},
     };
     for (const auto& c : cases) {
         tempdir dir;
         dir.write("d.raw", "Two\n2 2 R -9\nA B\n1 2 3 4\n");
         dir.write("bad.raw", "Bad\n2 2 R -9\nA B\n1 2 3 four\n");
         dir.write("short.raw", "Short\n2 3 R -9\nA B\n");
+        if (c.keys.find("long.raw") != std::string::npos)
+            dir.write("long.raw", "Long\n1 1 R -9\nA\n" + std::string(2 << 20, '0') + "5\n");
         run_result r = run(dir, c.keys + " <F10>");
         EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
         EXPECT_FALSE(dir.exists("printer.wrk")) << c.what;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,11 +26,11 @@ struct pty_run {
 };
 
 // Runs build/PROG in DIR on a pseudo-terminal of COLS x ROWS; once OUTPUT
-// shows READY, types KEYS (raw bytes) and collects the output until the
-// program ends (at most 20 seconds).
+// shows READY, types KEYS (raw bytes), and LATER half a second after them,
+// and collects the output until the program ends (at most 20 seconds).
 pty_run run_in_pty(const std::string& prog, const tempdir& dir, int cols, int rows,
                    const std::string& ready, const std::string& keys,
-                   const std::vector<std::string>& env) {
+                   const std::vector<std::string>& env, std::string later = "") {
     pty_run res;
     struct winsize ws = {};
     ws.ws_col = static_cast<unsigned short>(cols);
@@ -51,6 +52,7 @@ pty_run run_in_pty(const std::string& prog, const tempdir& dir, int cols, int ro
     EXPECT_GT(pid, 0);
     bool sent = false;
     auto start = std::chrono::steady_clock::now();
+    auto sent_at = start;
     for (;;) {
         struct pollfd p = {master, POLLIN, 0};
         if (poll(&p, 1, 50) > 0) {
@@ -62,6 +64,13 @@ pty_run run_in_pty(const std::string& prog, const tempdir& dir, int cols, int ro
         if (!sent && res.output.find(ready) != std::string::npos) {
             EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
             sent = true;
+            sent_at = std::chrono::steady_clock::now();
+        }
+        if (sent && !later.empty() &&
+            std::chrono::steady_clock::now() - sent_at > std::chrono::milliseconds(500)) {
+            EXPECT_EQ(write(master, later.data(), later.size()),
+                      static_cast<ssize_t>(later.size()));
+            later.clear();
         }
         if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
             ADD_FAILURE() << prog << " did not end in the terminal";
@@ -136,6 +145,23 @@ TEST(terminal, keys_arrive_in_the_forms_common_terminals_send) {
                   "<Space>\n<F10>\n")
             << c.term << " " << c.home;
     }
+}
+
+// A named pipe that no program writes to, named as the data file: the
+// program waits for data without blocking, and Ctrl-C typed meanwhile ends
+// it with the terminal restored. It used to hang in the open, deaf to
+// Ctrl-C, which the terminal delivers as a key.
+TEST(terminal, ctrl_c_ends_a_wait_for_a_named_pipe) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    ASSERT_EQ(mkfifo(dir.file("pipe.raw").c_str(), 0600), 0);
+    // n at the title, the name, Space at the diskette prompt; Ctrl-C later.
+    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "npipe.raw\r ", {}, "\003");
+    EXPECT_EQ(r.status, 130) << r.output;
+    auto enter = r.output.rfind("\033[?1049h");
+    auto leave = r.output.rfind("\033[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_TRUE(enter == std::string::npos || leave > enter);
 }
 
 TEST(terminal, smaller_than_80_by_25_is_refused_with_a_message) {
