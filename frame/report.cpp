@@ -72,6 +72,20 @@ int overwrite_warning(const char* const lines[4], const char* name) {
     return statusline(0x30, 1, 1, 4);
 }
 
+void caution_help() {
+    clearlines();
+    setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION");
+    setline(3, " There currently exists a file that has the same name as that");
+    setline(4, " which you designated to be your 'output' file. If you do not");
+    setline(5, " want the existing file to be destroyed, respond by pressing");
+    setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' ");
+    setline(7, " the currently existing named file will be overwritten.");
+    setline(9, " There will be no further warning.");
+    clearscreen(0);
+    window(2, 0x0B, 3, 8, 9);
+    statusline(0x30, 0, 1, 1);
+}
+
 int outputname(char* buffer) {
     for (;;) {
         clearlines();
@@ -98,17 +112,7 @@ int outputname(char* buffer) {
                 " with the name shown below.", " Do you wish to write over it?"};
             int key = overwrite_warning(warning, buffer);
             if (key == '?') {
-                clearlines();
-                setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION");
-                setline(3, " There currently exists a file that has the same name as that");
-                setline(4, " which you designated to be your 'output' file. If you do not");
-                setline(5, " want the existing file to be destroyed, respond by pressing");
-                setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' ");
-                setline(7, " the currently existing named file will be overwritten.");
-                setline(9, " There will be no further warning.");
-                clearscreen(0);
-                window(2, 0x0B, 3, 8, 9);
-                statusline(0x30, 0, 1, 1);
+                caution_help();
                 continue;
             }
             if (key == '*') return -1;

@@ -39,5 +39,9 @@ int outputname(char* buffer);
 // key as statusline gives it.
 int overwrite_warning(const char* const lines[4], const char* name);
 
+// The CAUTION: POSSIBLE FILE DESTRUCTION help of the overwrite warning;
+// waits for a key.
+void caution_help();
+
 // "Turn on your printer and load paper." and a wait.
 void printerready(int top, int left);
