@@ -146,6 +146,19 @@ TEST(linfit_e2e, summary_input_writes_no_raw_data_sections) {
     EXPECT_FALSE(dir.exists("bcoeff.wrk"));
 }
 
+// F10 at the grouping question abandons the analysis: nothing of it is
+// reported, the residuals are not offered, and no work file remains.
+TEST(linfit_e2e, abandoned_analysis_leaves_no_work_files) {
+    tempdir dir;
+    dir.write("ex.raw", read_fixture("linfit_example.raw"));
+    run_result r = run(dir, raw_open("ex.raw") + " n <F10> <F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("printer.wrk"), example_sections);
+    EXPECT_EQ(r.find("residuals?"), nullptr);
+    EXPECT_FALSE(dir.exists("corr.wrk"));
+    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+}
+
 // Longley split into two files of 10 and 6 cases gives the report of the
 // whole file.
 TEST(linfit_e2e, continuation_file_adds_to_the_same_sums) {
