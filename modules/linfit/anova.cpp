@@ -35,6 +35,9 @@ int ask_size(int k) {
     for (;;) {
         char text[64];
         std::snprintf(text, sizeof text, "     How many variables are in Set %2d ?", k);
+        // Typed characters keep the attribute of their cells: on the
+        // screen cleared in black they would not show.
+        fillcells(0x0E, 12, 1, 77, ' ');
         putat(0x0E, 12, 1, text);
         locate(12, 45);
         char line[80];
