@@ -1,7 +1,7 @@
 // Residuals case by case.
 #include "modules/linfit/residual_rows.h"
 
-#include <cstdio>
+#include "frame/numtext.h"
 
 residual_value residual_case(const double* b, int p, const double* x, double see) {
     residual_value v;
@@ -16,10 +16,9 @@ residual_value residual_case(const double* b, int p, const double* x, double see
 }
 
 std::string residual_line(const residual_value& v) {
-    // A value near the top of the range of a double takes some 300 digits.
-    char text[1400];
-    std::snprintf(text, sizeof text, "%f      %f      %f      %f\n", v.y, v.yhat, v.e, v.t);
-    return text;
+    // The residuals of a close fit are often a little below zero: they are
+    // written as 0.000000, without the sign of a zero.
+    return numtext("%f      %f      %f      %f\n", v.y, v.yhat, v.e, v.t);
 }
 
 bool residual_taken(double fraction, double u) { return fraction >= 1.0 || u < fraction; }

@@ -19,7 +19,8 @@ struct residual_value {
 // error of regression SEE.
 residual_value residual_case(const double* b, int p, const double* x, double see);
 
-// The line of the residual file for V: "%lf      %lf      %lf      %lf\n".
+// The line of the residual file for V: "%lf      %lf      %lf      %lf\n",
+// a value that rounds to zero without a minus sign.
 std::string residual_line(const residual_value& v);
 
 // Whether the case whose draw is U (uniform in [0, 1)) is taken when the

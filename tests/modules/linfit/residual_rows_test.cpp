@@ -19,6 +19,9 @@ TEST(residual_case, estimate_residual_and_t) {
     const double x2[] = {0.1, 0.7, 1e6};
     residual_value w = residual_case(b, 2, x2, 0.3);
     EXPECT_EQ(w.y - w.yhat - w.e, 0.0);
+    // A residual a little below zero is written without the sign.
+    residual_value z{3.0, 3.0000000001, -1e-10, -2e-10};
+    EXPECT_EQ(residual_line(z), "3.000000      3.000000      0.000000      0.000000\n");
 }
 
 // A perfect fit has no standard error: its t values are 0, not a division
