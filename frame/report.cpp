@@ -86,6 +86,21 @@ void caution_help() {
     statusline(0x30, 0, 1, 1);
 }
 
+int overwrite_ok(const char* name) {
+    for (;;) {
+        static const char* const warning[4] = {
+            "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
+            " with the name shown below.", " Do you wish to write over it?"};
+        int key = overwrite_warning(warning, name);
+        if (key == '?') {
+            caution_help();
+            continue;
+        }
+        if (key == '*') return -1;
+        return key == 'y' || key == 'Y' ? 1 : 0;
+    }
+}
+
 int outputname(char* buffer) {
     for (;;) {
         clearlines();
@@ -106,18 +121,7 @@ int outputname(char* buffer) {
         FILE* f = dev_fopen(buffer, "r");
         if (!f) return 0;
         std::fclose(f);
-        for (;;) {
-            static const char* const warning[4] = {
-                "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
-                " with the name shown below.", " Do you wish to write over it?"};
-            int key = overwrite_warning(warning, buffer);
-            if (key == '?') {
-                caution_help();
-                continue;
-            }
-            if (key == '*') return -1;
-            if (key == 'y' || key == 'Y') return 0;
-            break;
-        }
+        int ok = overwrite_ok(buffer);
+        if (ok != 0) return ok == 1 ? 0 : -1;
     }
 }

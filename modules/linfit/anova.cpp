@@ -1,9 +1,12 @@
 // The ordered sets of independent variables and the ANALYSIS OF VARIANCE
 // table with its hierarchical step-down F-ratios.
+#include "modules/linfit/anova.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "frame/keys.h"
 #include "frame/screen.h"
@@ -119,7 +122,10 @@ void anova_table(const analysis& a) {
         "    VARIANCE                 SUM OF         MEAN         Step-down",
         "     SOURCE          df      SQUARES       SQUARES        F-ratio    p <=     ",
     };
-    std::vector<table_page> pages = anova_pages(a);
+    show_pages(head, anova_pages(a));
+}
+
+void show_pages(const char* const head[4], const std::vector<table_page>& pages) {
     resulttable table(head);
     for (const table_page& page : pages) {
         for (const std::string& row : page) {

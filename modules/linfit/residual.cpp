@@ -5,9 +5,9 @@
 // file of four variables through the output file unit (complete or absent).
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
-#include <limits>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "data/raw.h"
 #include "data/rawlayout.h"
@@ -120,22 +120,12 @@ int ask_output(char* name) {
         locate(12, 21);
         getentry(name, 55);
         if (name[0] == '*') return -1;
-        FILE* f = isprinter(name) ? nullptr : dosopen(name, "r");
-        if (!f) return 0;
-        dosclose(f);
-        for (;;) {
-            static const char* const warning[4] = {
-                "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
-                " with the name shown below.", " Do you wish to write over it?"};
-            int key = overwrite_warning(warning, name);
-            if (key == '?') {
-                caution_help();
-                continue;
-            }
-            if (key == '*') return -1;
-            if (key == 'y' || key == 'Y') return 0;
-            break;
-        }
+        // Only a file can be written over; the test opens nothing, so that a
+        // named pipe cannot hold the program here.
+        std::error_code ec;
+        if (isprinter(name) || !std::filesystem::is_regular_file(hostpath(name), ec)) return 0;
+        int ok = overwrite_ok(name);
+        if (ok != 0) return ok == 1 ? 0 : -1;
     }
 }
 
