@@ -1,8 +1,8 @@
-# Front door: make, make run, make test, make bench, make asan.
+# Front door: make, make run, make test, make bench, make asan, make fuzz.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench clean deps asan
+.PHONY: all build run test bench clean deps asan fuzz
 
 all: build
 
@@ -27,10 +27,13 @@ bench: build
 # The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a build folder of its own. Every report, also one from a program that an
 # end-to-end test starts, is written to $(ASAN_BUILD)/sanlogs and fails the run.
+# SIGSEGV is left to the programs (handle_segv=0): the signal tests send it to
+# see the terminal given back and the program end by that signal; a real wild
+# access still ends the test's program by it, which fails the test.
 ASAN_BUILD ?= build-asan
 SANCXX ?= clang++
 SANLOGS = $(abspath $(ASAN_BUILD))/sanlogs
-SANOPTS = log_path=$(SANLOGS)/san:halt_on_error=1:abort_on_error=0:exitcode=86:detect_leaks=1:print_stacktrace=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
+SANOPTS = log_path=$(SANLOGS)/san:handle_segv=0:halt_on_error=1:abort_on_error=0:exitcode=86:detect_leaks=1:print_stacktrace=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 
 asan:
 	@./tools/deps.sh clang
@@ -44,5 +47,16 @@ asan:
 	    echo "sanitizer reports:"; for f in $(SANLOGS)/*; do echo "== $$f"; cat "$$f"; done; exit 1; \
 	  fi; exit $$status
 
+# libFuzzer targets for every reader (fuzz/), each run for FUZZ_SECONDS.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+fuzz:
+	@./tools/deps.sh clang
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_FUZZ=ON -DTARN_TESTS=OFF \
+	  -DCMAKE_CXX_COMPILER=$(SANCXX)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	./fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

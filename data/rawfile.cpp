@@ -31,7 +31,11 @@ inline uint8_t class_of(char c) { return cls.of[static_cast<uint8_t>(c)]; }
 
 }  // namespace
 
-rawfile::rawfile() : buf_(new char[block + 1]) {}
+size_t rawfile_block = rawfile::block;
+
+rawfile::rawfile() : rawfile(rawfile_block) {}
+
+rawfile::rawfile(size_t size) : size_(size > 0 ? size : 1), buf_(new char[size_ + 1]) {}
 
 rawfile::~rawfile() { close(); }
 
@@ -51,8 +55,8 @@ int rawfile::fill_from(size_t keep) {
     if (keep > 0 && left > 0) std::memmove(buf_.get(), buf_.get() + keep, left);
     pos_ -= keep;
     end_ = left;
-    while (end_ < block) {
-        long got = dev_read(fd_, buf_.get() + end_, block - end_);
+    while (end_ < size_) {
+        long got = dev_read(fd_, buf_.get() + end_, size_ - end_);
         if (got < 0) {
             error_ = true;
             buf_[end_] = 0;

@@ -42,12 +42,20 @@ enum {
 // summary data file, "cases variables S".
 enum countsline { raw_counts, summary_counts };
 
+// The block size of the readers that rawfile() makes: rawfile::block unless
+// a test or fuzz target running whole programs in process lowers it.
+extern size_t rawfile_block;
+
 // A raw data file open for reading.
 class rawfile {
 public:
     static constexpr size_t block = size_t{1} << 20;
 
+    // A reader with blocks of rawfile_block bytes.
     rawfile();
+    // A reader with blocks of SIZE bytes (at least 1): the tests and the
+    // fuzz targets cut files at many more places this way.
+    explicit rawfile(size_t size);
     ~rawfile();
     rawfile(const rawfile&) = delete;
     rawfile& operator=(const rawfile&) = delete;
@@ -97,7 +105,8 @@ private:
     int line(char* out, size_t max);
 
     int fd_ = -1;
-    std::unique_ptr<char[]> buf_;  // block bytes and a sentinel (0) behind the data
+    size_t size_ = block;          // bytes of a block
+    std::unique_ptr<char[]> buf_;  // size_ bytes and a sentinel (0) behind the data
     size_t pos_ = 0;
     size_t end_ = 0;
     bool eof_ = false;

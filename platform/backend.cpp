@@ -35,6 +35,7 @@ long screenlog_count = 0;
 FILE* record = nullptr;
 long bell_count = 0;
 std::chrono::steady_clock::time_point last_render;
+void (*exit_hook)(int status) = nullptr;
 
 constexpr auto render_interval = std::chrono::milliseconds(40);
 
@@ -308,8 +309,11 @@ void backend_pause(int ms) {
     last_render = std::chrono::steady_clock::now();
 }
 
+void backend_exit_hook(void (*hook)(int status)) { exit_hook = hook; }
+
 void backend_exit(int status) {
     if (screenlog) log_screen("=== screen END exit " + std::to_string(status) + " ===");
     backend_stop();
+    if (exit_hook) exit_hook(status);
     std::exit(status);
 }

@@ -69,3 +69,8 @@ void backend_pause(int ms);
 // Ends the program with STATUS: the last screen goes to the screen log, the
 // terminal is restored, open files are flushed and closed.
 [[noreturn]] void backend_exit(int status);
+
+// For a program run inside another process (the fuzz targets): when HOOK is
+// set, backend_exit calls it with the status after logging the last screen,
+// in place of ending the process. HOOK must not return (it may throw).
+void backend_exit_hook(void (*hook)(int status));

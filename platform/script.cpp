@@ -66,7 +66,7 @@ void type_text(const char* p, const char* end, std::vector<int>* keys) {
         }
         for (int i = 1; i < len && p + i < end; ++i)
             u = (u << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
-        p += len;
+        p += len < end - p ? len : end - p;  // a sequence cut by the end of the text
         int b = c < 0x80 ? c : cp437_byte(u);
         keys->push_back(b < 0 ? '?' : b);
     }
