@@ -333,47 +333,32 @@ for r in "${results[@]}"; do
     echo "  peak memory: ${pk_big} kB on ${set_cases} cases, ${pk_small} kB on $((set_cases / 10)) cases"
     echo "    (target < $(awk -v k="$mem_target" 'BEGIN {printf "%g", k / 1024}') MB and within ${memory_same_kb} kB of each other: $said)"
 done
-# RTABLE pairwise against listwise on the same data: at most 1.5 times, on
-# the instruction counts where there are any, else on the median time ratios.
-lw_t= pw_t= lw_ir= pw_ir=
-for r in "${results[@]}"; do
-    IFS='|' read -r c rs _ _ _ _ _ irp <<< "$r"
-    read -r _ rmed _ <<< "$rs"
-    case ${names[$c]} in
-    rtable-listwise) lw_t=$rmed lw_ir=$irp ;;
-    rtable-pairwise) pw_t=$rmed pw_ir=$irp ;;
-    esac
-done
-if [ -n "$lw_t" ] && [ -n "$pw_t" ]; then
-    target=$(mul 1.5 "$tighten")
-    if [ -n "$lw_ir" ] && [ -n "$pw_ir" ]; then
-        ratio=$(awk -v a="$pw_ir" -v b="$lw_ir" 'BEGIN {printf "%.3f", a / b}') basis=instructions
+# One case against another on the same data: CASE at most TARGET times
+# BASE, on the instruction counts where both have them, else on the median
+# time ratios; LABEL names the comparison. Nothing when either did not run.
+compare() {
+    local case=$1 base=$2 target label=$4 r c rs rmed irp
+    local a_t= a_ir= b_t= b_ir= ratio basis ok
+    for r in "${results[@]}"; do
+        IFS='|' read -r c rs _ _ _ _ _ irp <<< "$r"
+        read -r _ rmed _ <<< "$rs"
+        if [ "${names[$c]}" = "$case" ]; then a_t=$rmed a_ir=$irp; fi
+        if [ "${names[$c]}" = "$base" ]; then b_t=$rmed b_ir=$irp; fi
+    done
+    if [ -z "$a_t" ] || [ -z "$b_t" ]; then return; fi
+    target=$(mul "$3" "$tighten")
+    if [ -n "$a_ir" ] && [ -n "$b_ir" ]; then
+        ratio=$(awk -v a="$a_ir" -v b="$b_ir" 'BEGIN {printf "%.3f", a / b}') basis=instructions
     else
-        ratio=$(awk -v a="$pw_t" -v b="$lw_t" 'BEGIN {printf "%.3f", a / b}') basis=time
+        ratio=$(awk -v a="$a_t" -v b="$b_t" 'BEGIN {printf "%.3f", a / b}') basis=time
     fi
     ok=0; le "$ratio" "$target" && ok=1
     verdict $ok
-    echo "rtable pairwise / listwise ($basis): ${ratio}   (target <= ${target}: $said)"
-fi
-# LINFIT's raw data pass against RTABLE listwise on the same data: at most
-# 1.1 times, on the same basis.
-lf_t= lf_ir=
-for r in "${results[@]}"; do
-    IFS='|' read -r c rs _ _ _ _ _ irp <<< "$r"
-    read -r _ rmed _ <<< "$rs"
-    if [ "${names[$c]}" = linfit ]; then lf_t=$rmed lf_ir=$irp; fi
-done
-if [ -n "$lw_t" ] && [ -n "$lf_t" ]; then
-    target=$(mul 1.1 "$tighten")
-    if [ -n "$lw_ir" ] && [ -n "$lf_ir" ]; then
-        ratio=$(awk -v a="$lf_ir" -v b="$lw_ir" 'BEGIN {printf "%.3f", a / b}') basis=instructions
-    else
-        ratio=$(awk -v a="$lf_t" -v b="$lw_t" 'BEGIN {printf "%.3f", a / b}') basis=time
-    fi
-    ok=0; le "$ratio" "$target" && ok=1
-    verdict $ok
-    echo "linfit / rtable listwise ($basis): ${ratio}   (target <= ${target}: $said)"
-fi
+    echo "$label ($basis): ${ratio}   (target <= ${target}: $said)"
+}
+compare rtable-pairwise rtable-listwise 1.5 "rtable pairwise / listwise"
+# LINFIT's raw data pass does the work of RTABLE listwise and little more.
+compare linfit rtable-listwise 1.1 "linfit / rtable listwise"
 if [ "$failed" != 0 ]; then
     echo "bench: a target is NOT met"
     exit 1

@@ -72,6 +72,35 @@ int overwrite_warning(const char* const lines[4], const char* name) {
     return statusline(0x30, 1, 1, 4);
 }
 
+void caution_help() {
+    clearlines();
+    setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION");
+    setline(3, " There currently exists a file that has the same name as that");
+    setline(4, " which you designated to be your 'output' file. If you do not");
+    setline(5, " want the existing file to be destroyed, respond by pressing");
+    setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' ");
+    setline(7, " the currently existing named file will be overwritten.");
+    setline(9, " There will be no further warning.");
+    clearscreen(0);
+    window(2, 0x0B, 3, 8, 9);
+    statusline(0x30, 0, 1, 1);
+}
+
+int overwrite_ok(const char* name) {
+    for (;;) {
+        static const char* const warning[4] = {
+            "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
+            " with the name shown below.", " Do you wish to write over it?"};
+        int key = overwrite_warning(warning, name);
+        if (key == '?') {
+            caution_help();
+            continue;
+        }
+        if (key == '*') return -1;
+        return key == 'y' || key == 'Y' ? 1 : 0;
+    }
+}
+
 int outputname(char* buffer) {
     for (;;) {
         clearlines();
@@ -92,28 +121,7 @@ int outputname(char* buffer) {
         FILE* f = dev_fopen(buffer, "r");
         if (!f) return 0;
         std::fclose(f);
-        for (;;) {
-            static const char* const warning[4] = {
-                "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
-                " with the name shown below.", " Do you wish to write over it?"};
-            int key = overwrite_warning(warning, buffer);
-            if (key == '?') {
-                clearlines();
-                setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION");
-                setline(3, " There currently exists a file that has the same name as that");
-                setline(4, " which you designated to be your 'output' file. If you do not");
-                setline(5, " want the existing file to be destroyed, respond by pressing");
-                setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' ");
-                setline(7, " the currently existing named file will be overwritten.");
-                setline(9, " There will be no further warning.");
-                clearscreen(0);
-                window(2, 0x0B, 3, 8, 9);
-                statusline(0x30, 0, 1, 1);
-                continue;
-            }
-            if (key == '*') return -1;
-            if (key == 'y' || key == 'Y') return 0;
-            break;
-        }
+        int ok = overwrite_ok(buffer);
+        if (ok != 0) return ok == 1 ? 0 : -1;
     }
 }

@@ -39,5 +39,14 @@ int outputname(char* buffer);
 // key as statusline gives it.
 int overwrite_warning(const char* const lines[4], const char* name);
 
+// The CAUTION: POSSIBLE FILE DESTRUCTION help of the overwrite warning;
+// waits for a key.
+void caution_help();
+
+// The warning of outputname before the existing file NAME is written over,
+// with its help on F1. Returns 1 when the user says yes, 0 for no (another
+// name is wanted), -1 when the user left.
+int overwrite_ok(const char* name);
+
 // "Turn on your printer and load paper." and a wait.
 void printerready(int top, int left);

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/cp437.h"
 
 namespace {
 
@@ -148,12 +150,30 @@ bool dev_isprinter(const char* name) {
     return std::strcmp(name, "PRN") == 0 || std::strcmp(name, "prn") == 0;
 }
 
+namespace {
+
+// A name as typed is code page 437 bytes; the file system's names are in
+// the terminal's encoding, UTF-8. ASCII stays as it is.
+std::string host_text(const std::string& dos) {
+    std::string out;
+    for (char c : dos) {
+        uint8_t b = static_cast<uint8_t>(c);
+        if (b < 0x80)
+            out.push_back(c);
+        else
+            utf8_append(&out, cp437_glyph(b));
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string dev_path(const char* name) {
     if (std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
         char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         std::string var = std::string("TARN_DRIVE_") + letter;
         const char* dir = std::getenv(var.c_str());
-        std::string rest = name + 2;
+        std::string rest = host_text(name + 2);
         for (char& c : rest)
             if (c == '\\') c = '/';
         while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
@@ -161,7 +181,7 @@ std::string dev_path(const char* name) {
         if (rest.empty()) return base;
         return base + "/" + rest;
     }
-    return name;
+    return host_text(name);
 }
 
 FILE* dev_fopen(const char* name, const char* mode) {

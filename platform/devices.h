@@ -13,7 +13,9 @@
 // True for "PRN" and "prn" only.
 bool dev_isprinter(const char* name);
 
-// The host path for a DOS name.
+// The host path for a DOS name. A DOS name is code page 437 text (as typed
+// in an entry field); the host path is UTF-8, so that a name typed as
+// "café.txt" opens the file the terminal shows by that name.
 std::string dev_path(const char* name);
 
 // Opens NAME with MODE as fopen does; the printer for "PRN"/"prn" opened

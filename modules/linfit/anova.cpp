@@ -1,9 +1,12 @@
 // The ordered sets of independent variables and the ANALYSIS OF VARIANCE
 // table with its hierarchical step-down F-ratios.
+#include "modules/linfit/anova.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "frame/keys.h"
 #include "frame/screen.h"
@@ -35,6 +38,9 @@ int ask_size(int k) {
     for (;;) {
         char text[64];
         std::snprintf(text, sizeof text, "     How many variables are in Set %2d ?", k);
+        // Typed characters keep the attribute of their cells: on the
+        // screen cleared in black they would not show.
+        fillcells(0x0E, 12, 1, 77, ' ');
         putat(0x0E, 12, 1, text);
         locate(12, 45);
         char line[80];
@@ -116,7 +122,10 @@ void anova_table(const analysis& a) {
         "    VARIANCE                 SUM OF         MEAN         Step-down",
         "     SOURCE          df      SQUARES       SQUARES        F-ratio    p <=     ",
     };
-    std::vector<table_page> pages = anova_pages(a);
+    show_pages(head, anova_pages(a));
+}
+
+void show_pages(const char* const head[4], const std::vector<table_page>& pages) {
     resulttable table(head);
     for (const table_page& page : pages) {
         for (const std::string& row : page) {

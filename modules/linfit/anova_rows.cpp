@@ -76,7 +76,9 @@ std::vector<table_page> anova_pages(const analysis& a) {
                 const double ms = setsum / a.sets[k];
                 double sf = 0.0, sp = 0.0;
                 if (!perfect) {
-                    sf = (ms * DFE) / sse;
+                    // A dependent variable without variance has no error
+                    // either; its sets add nothing, F 0 as for each variable.
+                    sf = setsum == 0.0 ? 0.0 : (ms * DFE) / sse;
                     // The F form whatever N: the set has several degrees of freedom.
                     sp = f_probability(sf, a.sets[k], DFE);
                 }

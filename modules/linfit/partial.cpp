@@ -1,12 +1,11 @@
 // The HIERARCHICAL and SIMULTANEOUS SEMI-PARTIAL AND PARTIAL CORRELATIONS
 // tables.
-#include <string>
 #include <vector>
 
 #include "frame/screens.h"
+#include "modules/linfit/anova.h"
 #include "modules/linfit/linfit.h"
 #include "modules/linfit/partial_rows.h"
-#include "modules/linfit/table.h"
 
 namespace {
 
@@ -17,17 +16,7 @@ void showpages(const char* title, const std::vector<table_page>& pages) {
         "                   Semi-partial  Semi-partial  Partial       Partial",
         "  Variable Name    Correlations  Correlations  Correlations  Correlations    ",
     };
-    resulttable table(head);
-    for (const table_page& page : pages) {
-        for (const std::string& row : page) {
-            if (row.empty())
-                table.blank();
-            else
-                table.row(row);
-        }
-        table.endpage();
-    }
-    table.finish();
+    show_pages(head, pages);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "data/raw.h"
-#include "frame/keys.h"
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"

@@ -151,7 +151,12 @@ void run_analysis(linfit_state* st) {
     anova_table(a);
     hierarchical_correlations(a);
     final_results(&a);
-    closereport(true);
+    // A report that could not be written whole must not pass for complete.
+    if (std::ferror(report)) {
+        closereport(true);
+        fatal("Can't close the PRINTER.WRK file", 1);
+    }
+    closereport();
     st->see = a.see;
     st->completed = true;
 }

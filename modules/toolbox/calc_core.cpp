@@ -32,21 +32,15 @@ double stack_peek() {
 
 namespace {
 
-// All values of V equal: no spread at all, whatever the rounding of the mean.
-template <typename V>
-bool all_equal(const std::vector<stat_pair>& pairs, V v) {
-    for (const stat_pair& p : pairs)
-        if (v(p) != v(pairs.front())) return false;
-    return true;
-}
-
-// The weighted mean of the V of the pairs (N, the sum of the weights, not
-// 0), worked twice: the sum over N, then corrected by the mean deviation
-// from it, which takes back most of the rounding of the first sum. Values
-// all equal have that value as their mean.
+// The mean of the V of the pairs (N, the sum of their weights, not 0),
+// worked twice: the sum over N, then corrected by the mean deviation from
+// it, which takes back most of the rounding of the first sum. Values all
+// equal have that value as their mean.
 template <typename V>
 double mean_of(const std::vector<stat_pair>& pairs, double n, V v) {
-    if (all_equal(pairs, v)) return v(pairs.front());
+    bool equal = true;
+    for (const stat_pair& p : pairs) equal = equal && v(p) == v(pairs.front());
+    if (equal) return v(pairs.front());
     double sum = 0.0;
     for (const stat_pair& p : pairs) sum += p.weight * v(p);
     double m = sum / n;
@@ -55,41 +49,43 @@ double mean_of(const std::vector<stat_pair>& pairs, double n, V v) {
     return m + dev / n;
 }
 
-// Sum of (a - ma)(b - mb) over the pairs, less the square of the sums of the
-// deviations over N (0 when the deviations sum to 0, as they do up to
-// rounding): the two-pass sum of squares or products about the means.
-template <typename A, typename B>
-double about_means(const std::vector<stat_pair>& pairs, double n, A a, double ma, B b, double mb) {
-    double sab = 0.0, sa = 0.0, sb = 0.0;
-    for (const stat_pair& p : pairs) {
-        double da = a(p) - ma, db = b(p) - mb;
-        sab += p.weight * da * db;
-        sa += p.weight * da;
-        sb += p.weight * db;
-    }
-    return n != 0 ? sab - sa * sb / n : sab;
+// Adds pair P to the sums about the reference point. x - cx is exact as a
+// double-double, and so is its square.
+void add_about(stat_regs& s, const stat_pair& p) {
+    dd w{static_cast<double>(p.weight), 0.0};
+    dd u = two_sum(p.x, -s.cx), v = two_sum(p.y, -s.cy);
+    s.su = s.su + w * u;
+    s.sv = s.sv + w * v;
+    s.suu = s.suu + w * u * u;
+    s.svv = s.svv + w * v * v;
+    s.suv = s.suv + w * u * v;
 }
 
-}  // namespace
-
-void stats_pair(double x, double y, int sign) {
-    stat_regs& s = statregs;
-    // A pair taken away is the last equal pair entered; a pair entered
-    // cancels an equal one taken away before it was entered.
-    int other = sign > 0 ? -1 : 1;
-    bool matched = false;
-    for (size_t i = s.pairs.size(); i-- > 0;) {
-        const stat_pair& p = s.pairs[i];
-        if (p.weight == other && p.x == x && p.y == y) {
-            s.pairs.erase(s.pairs.begin() + static_cast<long>(i));
-            matched = true;
-            break;
-        }
+// Registers 7 to 11 from the sums about the reference point: the means cx
+// + su / n, and SSx = suu - su^2 / n and its kin. Worked in double-double,
+// since with the reference among the data su^2 / n is small beside suu and
+// takes nothing of its digits.
+void from_about(stat_regs& s) {
+    if (s.n == 0 || s.pairs.empty()) {
+        // With no pair left the means are 0 rather than 0/0, so that no
+        // register ever holds a value that is not a number.
+        s.mx = s.my = 0.0;
+        s.ssx = val(s.suu);
+        s.ssy = val(s.svv);
+        s.spxy = val(s.suv);
+        return;
     }
-    if (!matched) s.pairs.push_back({x, y, sign > 0 ? 1 : -1});
+    dd n{s.n, 0.0};
+    s.mx = val(dd{s.cx, 0.0} + s.su / n);
+    s.my = val(dd{s.cy, 0.0} + s.sv / n);
+    s.ssx = val(s.suu - s.su * s.su / n);
+    s.ssy = val(s.svv - s.sv * s.sv / n);
+    s.spxy = val(s.suv - s.su * s.sv / n);
+}
 
-    auto px = [](const stat_pair& p) { return p.x; };
-    auto py = [](const stat_pair& p) { return p.y; };
+// Every register worked again from the pairs kept, about a reference point
+// moved to their means.
+void recompute(stat_regs& s) {
     s.n = s.sx = s.sy = s.sxx = s.syy = s.sxy = 0.0;
     for (const stat_pair& p : s.pairs) {
         s.n += p.weight;
@@ -99,22 +95,68 @@ void stats_pair(double x, double y, int sign) {
         s.syy += p.weight * p.y * p.y;
         s.sxy += p.weight * p.x * p.y;
     }
-    // With no pair left the means are 0 rather than 0/0, so that no register
-    // ever holds a value that is not a number.
     bool some = s.n != 0 && !s.pairs.empty();
-    s.mx = some ? mean_of(s.pairs, s.n, px) : 0.0;
-    s.my = some ? mean_of(s.pairs, s.n, py) : 0.0;
-    s.ssx = all_equal(s.pairs, px) ? 0.0 : about_means(s.pairs, s.n, px, s.mx, px, s.mx);
-    s.ssy = all_equal(s.pairs, py) ? 0.0 : about_means(s.pairs, s.n, py, s.my, py, s.my);
-    s.spxy = all_equal(s.pairs, px) || all_equal(s.pairs, py)
-                 ? 0.0
-                 : about_means(s.pairs, s.n, px, s.mx, py, s.my);
+    s.cx = some ? mean_of(s.pairs, s.n, [](const stat_pair& p) { return p.x; }) : 0.0;
+    s.cy = some ? mean_of(s.pairs, s.n, [](const stat_pair& p) { return p.y; }) : 0.0;
+    s.su = s.sv = s.suu = s.svv = s.suv = dd{};
+    for (const stat_pair& p : s.pairs) add_about(s, p);
+    from_about(s);
+}
+
+// Takes away the last pair (X, Y) of weight W; false when there is none.
+bool take(stat_regs& s, double x, double y, int w) {
+    for (size_t i = s.pairs.size(); i-- > 0;) {
+        const stat_pair& p = s.pairs[i];
+        if (p.weight == w && p.x == x && p.y == y) {
+            s.pairs.erase(s.pairs.begin() + static_cast<long>(i));
+            if (w < 0) --s.negatives;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void stats_pair(double x, double y, int sign) {
+    stat_regs& s = statregs;
+    if (sign > 0 && s.negatives == 0) {
+        // The common case, a pair entered: one step, so that entering n
+        // pairs costs n steps, not n^2. The first pair is the reference
+        // point of those that follow.
+        if (s.pairs.empty()) {
+            s.n = s.sx = s.sy = s.sxx = s.syy = s.sxy = 0.0;
+            s.cx = x;
+            s.cy = y;
+            s.su = s.sv = s.suu = s.svv = s.suv = dd{};
+        }
+        s.pairs.push_back({x, y, 1});
+        s.n += 1;
+        s.sx += x;
+        s.sy += y;
+        s.sxx += x * x;
+        s.syy += y * y;
+        s.sxy += x * y;
+        add_about(s, s.pairs.back());
+        from_about(s);
+        return;
+    }
+    // A pair taken away is the last equal pair entered; a pair entered
+    // cancels an equal one taken away before it was entered. Then all is
+    // worked again from the pairs kept, so that nothing of the pair taken
+    // away is left in the registers.
+    if (!take(s, x, y, sign > 0 ? -1 : 1)) {
+        s.pairs.push_back({x, y, sign > 0 ? 1 : -1});
+        if (sign < 0) ++s.negatives;
+    }
+    recompute(s);
 }
 
 void stats_clear() {
     stat_regs& s = statregs;
     s.n = s.sx = s.sy = s.sxx = s.syy = s.sxy = s.mx = s.my = 0.0;
     s.pairs.clear();
+    s.negatives = 0;
 }
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "stats/dd.h"
+
 constexpr int stack_room = 100;
 constexpr int memory_count = 21;
 
@@ -28,9 +30,10 @@ double stack_peek();
 
 // Statistics registers 1 to 11: the count, the five raw sums, the two means,
 // and the sums of squares and products about the means. The pairs entered
-// since the registers were cleared are kept (PAIRS), and every register is
-// worked from them after each change: a pair taken away leaves the registers
-// exactly as if it had never been entered, whatever its size beside the
+// since the registers were cleared are kept (PAIRS). A pair entered moves
+// the registers to the new means; a pair taken away has every register
+// worked again from the pairs kept, so that it leaves the registers as if it
+// had never been entered, whatever its size beside the
 // others (a mistyped 100000 entered and taken away again leaves nothing of
 // itself in the spread of 1.1, 1.2, 1.3). A pair taken away that was never
 // entered is kept with weight -1, and cancels a later equal pair entered.
@@ -41,11 +44,16 @@ struct stat_pair {
 struct stat_regs {
     double n, sx, sy, sxx, syy, sxy, mx, my, ssx, ssy, spxy;
     std::vector<stat_pair> pairs;
+    long negatives;  // pairs of weight -1 among them
+    // Sums of u = x - cx, v = y - cy, their squares and their products over
+    // the pairs kept, about a reference point among the data: the first
+    // pair, or the means after a pair was taken away.
+    double cx, cy;
+    dd su, sv, suu, svv, suv;
 };
 extern stat_regs statregs;
 
-// Adds the pair (X, Y) to the registers, or (SIGN -1) takes it away, and
-// works every register again from the pairs kept.
+// Adds the pair (X, Y) to the registers, or (SIGN -1) takes it away.
 void stats_pair(double x, double y, int sign);
 
 // Registers 1 to 8 become 0 and the pairs kept are dropped; 9 to 11 keep

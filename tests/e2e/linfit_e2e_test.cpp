@@ -132,6 +132,21 @@ TEST(linfit_e2e, worked_example_from_raw_data) {
     EXPECT_FALSE(dir.exists("bcoeff.wrk"));
 }
 
+// A fourth variable that holds the missing-data code in the first case and
+// is not retained changes nothing: the report is the worked example's.
+TEST(linfit_e2e, missing_code_in_a_dropped_variable_keeps_the_case) {
+    tempdir dir;
+    dir.write("ex.raw",
+              "Worked example and a dropped Z\n6 4 R -9\nY X1 X2 Z\n"
+              "1 1 2 -9\n3 2 1 0\n2 3 4 0\n7 7 -9 0\n5 4 3 0\n4 5 5 0\n");
+    run_result r =
+        run(dir, "a " + quoted("ex.raw") + " <Enter> <Space> y y y y y n n n" + analysis_keys);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string report = dir.read("printer.wrk");
+    EXPECT_EQ(report.substr(0, example_sections.size() + example_tables.size()),
+              example_sections + example_tables);
+}
+
 // The same data as a summary data file: no MULTIPLE REGRESSION section, the
 // first section is the redundancy table, and the tables read the same.
 TEST(linfit_e2e, summary_input_writes_no_raw_data_sections) {
@@ -142,6 +157,19 @@ TEST(linfit_e2e, summary_input_writes_no_raw_data_sections) {
     std::string report = dir.read("printer.wrk");
     EXPECT_EQ(report.find("MULTIPLE REGRESSION\n"), std::string::npos);
     EXPECT_EQ(report.substr(0, example_tables.size()), example_tables);
+    EXPECT_FALSE(dir.exists("corr.wrk"));
+    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+}
+
+// F10 at the grouping question abandons the analysis: nothing of it is
+// reported, the residuals are not offered, and no work file remains.
+TEST(linfit_e2e, abandoned_analysis_leaves_no_work_files) {
+    tempdir dir;
+    dir.write("ex.raw", read_fixture("linfit_example.raw"));
+    run_result r = run(dir, raw_open("ex.raw") + " n <F10> <F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("printer.wrk"), example_sections);
+    EXPECT_EQ(r.find("residuals?"), nullptr);
     EXPECT_FALSE(dir.exists("corr.wrk"));
     EXPECT_FALSE(dir.exists("bcoeff.wrk"));
 }

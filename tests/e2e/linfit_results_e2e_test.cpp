@@ -27,14 +27,14 @@ std::string to_sets(const std::string& file) {
     return "a \"" + file + "\" <Enter> <Space> y n n n ";
 }
 
-// Space for each of the result pages, then F10 at the input menu: the
-// redundancy table, the coefficients, PAGES pages of the analysis of
-// variance and of the hierarchical table, the simultaneous table, the
-// summary statistics.
+// Space for each of the result pages (the redundancy table, the
+// coefficients, PAGES pages of the analysis of variance and of the
+// hierarchical table, the simultaneous table, the summary statistics), no
+// residuals, then F10 at the input menu.
 std::string pages_to_end(int pages) {
     std::string k;
     for (int i = 0; i < 2 + 2 * pages + 2; ++i) k += "<Space> ";
-    return k + "<F10>";
+    return k + "n <F10>";
 }
 
 run_result run(const tempdir& dir, const std::string& data, const std::string& keys) {

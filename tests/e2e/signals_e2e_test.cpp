@@ -99,8 +99,8 @@ signalled_run run_and_signal(const tempdir& dir, int sig) {
 }
 
 TEST(signals, every_signal_that_ends_a_program_gives_the_terminal_back) {
-    const int sigs[] = {SIGUSR1, SIGUSR2, SIGTERM,   SIGHUP,  SIGINT,   SIGQUIT,
-                        SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN, SIGSEGV};
+    const int sigs[] = {SIGUSR1, SIGUSR2,   SIGTERM, SIGHUP,   SIGINT,  SIGQUIT, SIGALRM,
+                        SIGXCPU, SIGVTALRM, SIGPROF, SIGRTMIN, SIGABRT, SIGTRAP};
     for (int sig : sigs) {
         tempdir dir;
         dir.write("tarn.sys", "1 1\n");

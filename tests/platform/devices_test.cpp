@@ -26,6 +26,12 @@ TEST(dev_path, maps_drive_letters_to_their_directories) {
     EXPECT_EQ(dev_path("C:x.dat"), "./x.dat");
     EXPECT_EQ(dev_path("plain.dat"), "plain.dat");
     EXPECT_EQ(dev_path("dir/file"), "dir/file");
+    // Names are typed in code page 437 and used in UTF-8: 82h is e acute,
+    // 94h o diaeresis, E1h sharp s.
+    EXPECT_EQ(dev_path("caf\x82.txt"), "caf\xC3\xA9.txt");
+    EXPECT_EQ(dev_path("B:\\GR\x94\xE1" "E\\caf\x82"),
+              "/data/b/GR\xC3\xB6\xC3\x9F"
+              "E/caf\xC3\xA9");
     unsetenv("TARN_DRIVE_B");
 }
 

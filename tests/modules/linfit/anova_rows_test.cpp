@@ -193,3 +193,13 @@ TEST(anova_pages, wide_set_sums_keep_a_blank_between_columns) {
     const std::string lead = "  For this set:        2 184097582.669 92048791.3346";
     EXPECT_EQ(r[2].substr(0, lead.size()), lead);
 }
+
+// A dependent variable without variance: every sum of squares is 0, and the
+// set's F is 0 like each variable's (0 / 0 would have shown "undefined").
+TEST(anova_pages, dependent_variable_without_variance) {
+    analysis a = fit(5, {0.0, 0.0}, 0.0);
+    auto r = anova_pages(a)[0];
+    EXPECT_EQ(r[2], "  For this set:        2       0.00000       0.00000       0.00000" +
+                        fmt("%10.4f", 1.0));
+    EXPECT_EQ(r[5], "          Error        2       0.00000       0.00000");
+}

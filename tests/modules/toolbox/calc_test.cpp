@@ -225,6 +225,29 @@ TEST(calc_stats, a_pair_taken_away_leaves_nothing_of_itself) {
     EXPECT_EQ(statregs.pairs.size(), 2u);
 }
 
+// Many pairs far from 0: x = c - d, c, c + d over and over, m times each,
+// y = x. By hand mean c, SSx = 2 m d^2, SD x = d sqrt(2m / (3m - 1)), r 1.
+// Then one of the middle values taken away: the others are as they were
+// with m - 1 of them, SSx unchanged (its deviation is 0) and n one less.
+TEST(calc_stats, many_pairs_far_from_zero) {
+    constexpr double c = 1e9, d = 0.5;
+    constexpr int m = 50000;
+    statregs = {};
+    for (int i = 0; i < 3 * m; ++i) {
+        double x = c + d * (i % 3 - 1);
+        stats_pair(x, x, 1);
+    }
+    stat_summary s = stats_summary();
+    ASSERT_TRUE(s.sdx.ok && s.r.ok);
+    EXPECT_NEAR(s.mx.v, c, c * 1e-15);
+    EXPECT_NEAR(s.sdx.v, d * std::sqrt(2.0 * m / (3.0 * m - 1)), d * 1e-12);
+    EXPECT_NEAR(s.r.v, 1.0, 1e-12);
+    stats_pair(c, c, -1);
+    s = stats_summary();
+    EXPECT_EQ(statregs.n, 3 * m - 1);
+    EXPECT_NEAR(s.sdx.v, d * std::sqrt(2.0 * m / (3.0 * m - 2)), d * 1e-12);
+}
+
 // 104: memory arithmetic on one register.
 TEST(calc_memory, operations_and_refusals) {
     struct mem_case {
