@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -47,13 +48,8 @@ void screendump(int top, int left, int bottom, int right, FILE* file) {
 }
 
 void printerready(int top, int left) {
-    clearlines();
-    setline(1, "");
-    setline(2, " Turn on your printer and load paper. ");
-    setline(3, "");
-    clearscreen(0);
-    window(2, 0x4F, top, left, 3);
-    statusline(0x1F, 0, 1, 1);
+    const char* const lines[] = {"", " Turn on your printer and load paper. ", ""};
+    askwindow({.lines = lines, .n = 3, .attr = 0x4F, .top = top, .left = left, .status = 0x1F});
 }
 
 int overwrite_warning(const char* const lines[4], const char* name) {
@@ -72,28 +68,40 @@ int overwrite_warning(const char* const lines[4], const char* name) {
     return statusline(0x30, 1, 1, 4);
 }
 
-void caution_help() {
-    clearlines();
-    setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION");
-    setline(3, " There currently exists a file that has the same name as that");
-    setline(4, " which you designated to be your 'output' file. If you do not");
-    setline(5, " want the existing file to be destroyed, respond by pressing");
-    setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' ");
-    setline(7, " the currently existing named file will be overwritten.");
-    setline(9, " There will be no further warning.");
-    clearscreen(0);
-    window(2, 0x0B, 3, 8, 9);
-    statusline(0x30, 0, 1, 1);
+namespace {
+
+// The warning and CAUTION help texts of the output file dialogs.
+const char* const output_warning[4] = {
+    "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
+    " with the name shown below.", " Do you wish to write over it?"};
+const char* const output_title = "               CAUTION: POSSIBLE FILE DESTRUCTION";
+const char* const output_query = " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' ";
+
+}  // namespace
+
+void caution_help(const char* title, const char* query) {
+    const char* const lines[] = {
+        title,
+        "",
+        " There currently exists a file that has the same name as that",
+        " which you designated to be your 'output' file. If you do not",
+        " want the existing file to be destroyed, respond by pressing",
+        query,
+        " the currently existing named file will be overwritten.",
+        "",
+        " There will be no further warning.",
+    };
+    askwindow({.lines = lines, .n = 9, .attr = 0x0B, .top = 3, .left = 8});
 }
 
-int overwrite_ok(const char* name) {
+void caution_help() { caution_help(output_title, output_query); }
+
+int overwrite_ok(const char* const warning[4], const char* name, const char* title,
+                 const char* query) {
     for (;;) {
-        static const char* const warning[4] = {
-            "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
-            " with the name shown below.", " Do you wish to write over it?"};
         int key = overwrite_warning(warning, name);
         if (key == '?') {
-            caution_help();
+            caution_help(title, query);
             continue;
         }
         if (key == '*') return -1;
@@ -101,18 +109,18 @@ int overwrite_ok(const char* name) {
     }
 }
 
+int overwrite_ok(const char* name) {
+    return overwrite_ok(output_warning, name, output_title, output_query);
+}
+
 int outputname(char* buffer) {
+    static const promptnote notes[] = {
+        {0x0A, 16, 8, "Press * <cr> to exit."},
+        {0x0A, 18, 8, "Enter PRN to send ouput to your printer."},
+    };
     for (;;) {
-        clearlines();
-        setline(2, " Enter the name of your OUTPUT file ");
-        setline(4, "        (Include drive-path)");
-        clearscreen(0x0E);
-        window(2, 0x4F, 4, 8, 5);
-        statusline(0x30, 2, 0, 3);
-        putat(0x0A, 16, 8, "Press * <cr> to exit.");
-        putat(0x0A, 18, 8, "Enter PRN to send ouput to your printer.");
-        locate(12, 8);
-        getentry(buffer, 55);
+        nameprompt(buffer, " Enter the name of your OUTPUT file ", "        (Include drive-path)",
+                   8, 2, 12, notes, 2);
         if (buffer[0] == '*') return -1;
         if (dev_isprinter(buffer)) {
             printerready(25, 80);

@@ -40,13 +40,19 @@ int outputname(char* buffer);
 int overwrite_warning(const char* const lines[4], const char* name);
 
 // The CAUTION: POSSIBLE FILE DESTRUCTION help of the overwrite warning;
-// waits for a key.
+// waits for a key. Without arguments it is the output file dialogs' help;
+// TITLE and QUERY are its first line and its fifth text line, which other
+// dialogs write with other trailing blanks.
 void caution_help();
+void caution_help(const char* title, const char* query);
 
 // The warning of outputname before the existing file NAME is written over,
 // with its help on F1. Returns 1 when the user says yes, 0 for no (another
-// name is wanted), -1 when the user left.
+// name is wanted), -1 when the user left. The long form asks with the
+// warning lines WARNING and the help caution_help(TITLE, QUERY).
 int overwrite_ok(const char* name);
+int overwrite_ok(const char* const warning[4], const char* name, const char* title,
+                 const char* query);
 
 // "Turn on your printer and load paper." and a wait.
 void printerready(int top, int left);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/startup.h"
@@ -52,16 +53,12 @@ void credits() {
     clearscreen(0);
     noticebox("1990", 4, 8);
     statusline(0x30, 0, 1, 1);
-    clearlines();
-    setline(1, "          THE TARN SYSTEM  4.0  --  CREDITS");
-    setline(2, "");
-    setline(3, " Written by the TARN development group:");
-    setline(4, " 12 Scree Lane,");
-    setline(5, " Highmoor Tarn, Northfell  NF4 0TS");
-    setline(6, " Version 4.0, December 1990");
-    clearscreen(0);
-    window(2, 0x0F, 7, 12, 6);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {
+        "          THE TARN SYSTEM  4.0  --  CREDITS", "",
+        " Written by the TARN development group:",     " 12 Scree Lane,",
+        " Highmoor Tarn, Northfell  NF4 0TS",          " Version 4.0, December 1990",
+    };
+    askwindow({.lines = lines, .n = 6, .attr = 0x0F, .top = 7, .left = 12});
 }
 
 void onemoment(const char* message) {
@@ -95,13 +92,11 @@ void fatal(const char* message, int status) {
 }
 
 int insertdata(int top, int left) {
+    static const char* const lines[] = {"", " Insert your data storage diskette ",
+                                        " into the drive of your choice.", ""};
     for (;;) {
-        clearlines();
-        setline(2, " Insert your data storage diskette ");
-        setline(3, " into the drive of your choice.");
-        clearscreen(0);
-        window(2, 0x4F, top, left, 4);
-        int key = statusline(0x30, 1, 1, 1);
+        int key =
+            askwindow({.lines = lines, .n = 4, .attr = 0x4F, .top = top, .left = left, .hints = 1});
         if (key == '?') {
             clearlines();
             setline(1, "             INSERT DATA DISKETTE");
@@ -121,26 +116,15 @@ int insertdata(int top, int left) {
 
 void outputdisk() {
     if (outdrive != 0) return;
-    clearlines();
-    setline(1, "");
-    setline(2, " Insert your TARN OUTPUT DISK in Drive B ");
-    setline(3, "");
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 3);
-    statusline(0x4F, 0, 1, 1);
+    const char* const lines[] = {"", " Insert your TARN OUTPUT DISK in Drive B ", ""};
+    askwindow({.lines = lines, .n = 3, .status = 0x4F});
 }
 
 int inputname(char* buffer) {
+    static const promptnote notes[] = {{0x0E, 16, 8, "Press * <cr> to exit."}};
     for (;;) {
-        clearlines();
-        setline(2, " Enter the name of your INPUT file ");
-        setline(4, "       (Include  drive-path)");
-        clearscreen(0x0E);
-        window(2, 0x4F, 4, 8, 5);
-        statusline(0x30, 0, 0, 3);
-        putat(0x0E, 16, 8, "Press * <cr> to exit.");
-        locate(13, 8);
-        getentry(buffer, 55);
+        nameprompt(buffer, " Enter the name of your INPUT file ", "       (Include  drive-path)", 8,
+                   0, 13, notes, 1);
         if (buffer[0] == '*') return -1;
         if (insertdata(25, 80) == -1) return -1;
         // Opened without waiting: a named pipe that no program writes to
@@ -149,13 +133,9 @@ int inputname(char* buffer) {
             close(fd);
             return 0;
         }
-        clearlines();
-        setline(1, " Your INPUT file could ");
-        setline(2, " not be found on the");
-        setline(3, " indicated device!");
-        clearscreen(0);
-        window(2, 0x0E, 25, 80, 3);
-        statusline(0x30, 0, 1, 1);
+        static const char* const lines[] = {" Your INPUT file could ", " not be found on the",
+                                            " indicated device!"};
+        askwindow({.lines = lines, .n = 3, .attr = 0x0E});
     }
 }
 

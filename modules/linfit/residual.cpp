@@ -11,6 +11,7 @@
 
 #include "data/raw.h"
 #include "data/rawlayout.h"
+#include "frame/ask.h"
 #include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
@@ -109,16 +110,10 @@ double ask_fraction() {
 // written over only when the user says so. Returns 0, or -1 to go back to
 // the percentage.
 int ask_output(char* name) {
+    static const promptnote notes[] = {{0x0E, 16, 23, "Press * <cr> to exit."}};
     for (;;) {
-        clearlines();
-        setline(2, " Enter the name of your OUTPUT file ");
-        setline(4, "        (Include drive-path)");
-        clearscreen(0x0E);
-        window(2, 0x4F, 4, 21, 5);
-        statusline(0x30, 0, 0, 3);
-        putat(0x0E, 16, 23, "Press * <cr> to exit.");
-        locate(12, 21);
-        getentry(name, 55);
+        nameprompt(name, " Enter the name of your OUTPUT file ", "        (Include drive-path)", 21,
+                   0, 12, notes, 1);
         if (name[0] == '*') return -1;
         // Only a file can be written over; the test opens nothing, so that a
         // named pipe cannot hold the program here.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/ask.h"
 #include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
@@ -41,33 +42,17 @@ int askcount(const char* text, int attr, int max) {
     }
 }
 
-void caution() {
-    clearlines();
-    setline(1, "               CAUTION: POSSIBLE FILE DESTRUCTION              ");
-    setline(3, " There currently exists a file that has the same name as that");
-    setline(4, " which you designated to be your 'output' file. If you do not");
-    setline(5, " want the existing file to be destroyed, respond by pressing");
-    setline(6, " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y'");
-    setline(7, " the currently existing named file will be overwritten.");
-    setline(9, " There will be no further warning.");
-    clearscreen(0);
-    window(2, 0x0B, 3, 8, 9);
-    statusline(0x30, 0, 1, 1);
-}
-
 // The output file name, with the overwrite warning for a new sample (added
 // cases never ask). Returns 0 with a name, -1 when the run ends.
 int normname(char* name, bool append) {
+    static const promptnote notes[] = {{0x0E, 18, 23, "Enter PRN to send ouput to your printer."}};
+    static const char* const warning[4] = {
+        "  WARNING WARNING WARNING WARNING  ", " You already have an existing file",
+        " with the name shown below.", " Do you wish to write over it?"};
     for (;;) {
-        clearlines();
-        setline(2, " Enter the name of your OUTPUT file ");
-        setline(4, "        (Include drive-path)");
-        clearscreen(0x0E);
-        window(2, 0x4F, 4, 21, 5);
-        statusline(0x30, 2, 0, 3);
-        putat(0x0E, 18, 23, "Enter PRN to send ouput to your printer.");
-        locate(12, 21);
-        if (getentry(name, 55) < 0) return -1;
+        if (nameprompt(name, " Enter the name of your OUTPUT file ", "        (Include drive-path)",
+                       21, 2, 12, notes, 1) < 0)
+            return -1;
         if (isprinter(name)) {
             printerready(25, 80);
             return 0;
@@ -76,16 +61,10 @@ int normname(char* name, bool append) {
         if (!f) return 0;
         std::fclose(f);
         if (append) return 0;
-        for (;;) {
-            static const char* const warning[4] = {
-                "  WARNING WARNING WARNING WARNING  ", " You already have an existing file",
-                " with the name shown below.", " Do you wish to write over it?"};
-            int key = overwrite_warning(warning, name);
-            if (key == 'y' || key == 'Y') return 0;
-            if (key == '*') return -1;
-            if (key != '?') break;
-            caution();
-        }
+        int answer = overwrite_ok(warning, name,
+                                  "               CAUTION: POSSIBLE FILE DESTRUCTION              ",
+                                  " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y'");
+        if (answer != 0) return answer == 1 ? 0 : -1;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "frame/screen.h"
@@ -97,6 +98,64 @@ TEST(outputname, warns_before_an_existing_file) {
         EXPECT_STREQ(name, c.name) << c.keys;
     }
     EXPECT_EQ(dir.read("old.txt"), "keep\n");  // the dialog itself writes nothing
+}
+
+// The overwrite dialog's answers, and its CAUTION help, whose first line
+// and query line the caller gives: the longest text line sets the width.
+TEST(overwrite_ok, answers_and_the_caution_help) {
+    static const char* const warning[4] = {
+        "  WARNING WARNING WARNING WARNING", " You already have an existing file ",
+        " with the name shown below.", " Do you wish to write over it?"};
+    struct dialog_case {
+        const char* keys;
+        int result;
+    };
+    const dialog_case cases[] = {{"y", 1}, {"Y", 1},      {"n", 0},
+                                 {"x", 0}, {"<F10>", -1}, {"<F1> <Space> y", 1}};
+    for (const auto& c : cases) {
+        script(c.keys);
+        EXPECT_EQ(overwrite_ok(warning, "old.txt", "T", " Q"), c.result) << c.keys;
+    }
+    // F1 shows the help with the caller's title, then the warning again.
+    tempdir dir;
+    script_logged(dir, "<F1> <Space> n");
+    EXPECT_EQ(overwrite_ok(warning, "old.txt", "     CAUTION", " Q"), 0);
+    auto log = dir.read("screen.log");
+    auto help = log.find("     CAUTION");
+    ASSERT_NE(help, std::string::npos);
+    EXPECT_NE(log.find(" There will be no further warning.", help), std::string::npos);
+    EXPECT_NE(log.find("  WARNING WARNING WARNING WARNING", help), std::string::npos);
+}
+
+// The two forms of the help: the same 63 columns (the longer of title and
+// query line sets them), the title and the query line as given, padded.
+TEST(caution_help, title_and_query_as_given) {
+    struct form_case {
+        const char* title;  // 49 or 63 characters
+        const char* query;  // 63 or 62
+    };
+    const form_case cases[] = {
+        {"               CAUTION: POSSIBLE FILE DESTRUCTION",
+         " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y' "},
+        {"               CAUTION: POSSIBLE FILE DESTRUCTION              ",
+         " 'n' or 'N' to the query. If you answer by pressing 'y' or 'Y'"},
+    };
+    auto padded = [](const char* text) {
+        std::string s = text;
+        return s + std::string(63 - s.size(), ' ');
+    };
+    for (const auto& c : cases) {
+        script("<Space>");
+        dispmode = 1;
+        caution_help(c.title, c.query);
+        // The window at row 3, column 8, 63 wide: its corner at column 72;
+        // line i at row 3 + i.
+        EXPECT_EQ(screen_row(3, 72, 72), "╗");
+        EXPECT_EQ(screen_row(4, 9, 71), padded(c.title));
+        EXPECT_EQ(screen_row(9, 9, 71), padded(c.query));
+        EXPECT_EQ(screen_row(12, 9, 71), padded(" There will be no further warning."));
+        EXPECT_EQ(screen_attr(4, 9), 0x0B);
+    }
 }
 
 }  // namespace
