@@ -40,7 +40,7 @@ std::string pages_to_end(int pages) {
 run_result run(const tempdir& dir, const std::string& data, const std::string& keys) {
     dir.write("tarn.sys", "1 1\n");
     dir.write("data.raw", slurp(nist_file(data)));
-    return run_program("linfit", dir, keys);
+    return run_program("linfit", dir, keys, {"TARN_SCREENLOG_ATTRS=1"});
 }
 
 // The report lines (without line ends, trailing blanks cut) that start with
@@ -77,8 +77,12 @@ TEST(linfit_results_e2e, longley_in_ordered_sets) {
         if (sc.text().find(" Too many variables. Try again. ") != std::string::npos) asked += 'T';
         for (char k : {'1', '2', '3'})
             if (sc.rows[11] == "     How many variables are in Set  " + std::string(1, k) + " ?" +
-                                   std::string(41, ' '))
+                                   std::string(41, ' ')) {
                 asked += k;
+                // What is typed at column 45 shows: the cells are not black
+                // on black, as the cleared screen left them.
+                EXPECT_EQ(sc.attr(12, 45), 0x0E) << "set " << k;
+            }
     }
     EXPECT_EQ(asked, "122T123");
     const std::string report = dir.read("printer.wrk");
