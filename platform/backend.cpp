@@ -157,6 +157,8 @@ void install_handlers() {
     }
 }
 
+constexpr size_t max_script = 64u << 20;
+
 // The key script the setting names, whole. Returns 0, or -1 with a one-line
 // reason naming the setting.
 int read_key_script(const char* name, std::string* text, std::string* err) {
@@ -172,15 +174,22 @@ int read_key_script(const char* name, std::string* text, std::string* err) {
                ", which cannot be read as a key script: " + std::strerror(errno);
         return -1;
     }
+    // An endless input (/dev/zero) must not be read for ever.
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+    while (text->size() <= max_script && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text->append(buf, n);
     bool failed = std::ferror(f);
     int e = errno;
     std::fclose(f);
     if (failed) {
         *err = std::string("TARN_KEYS names ") + name +
                ", which cannot be read as a key script: " + std::strerror(e);
+        return -1;
+    }
+    if (text->size() > max_script) {
+        *err = std::string("TARN_KEYS names ") + name +
+               ", which is longer than a key script may be (64 MiB)";
         return -1;
     }
     return 0;

@@ -70,6 +70,7 @@ TEST(startup, settings_given_wrongly_end_with_status_2_before_any_screen) {
          {"tarn.sys", "display mode 99999999999999999999", "0, 1 or 2"}},
         {"display mode below 0", "-1 1\n", {}, {"tarn.sys", "display mode -1"}},
         {"key script a directory", "1 1\n", {"TARN_KEYS=DIR"}, {"TARN_KEYS", "directory"}},
+        {"key script endless", "1 1\n", {"TARN_KEYS=/dev/zero"}, {"TARN_KEYS", "64 MiB"}},
         {"key script missing",
          "1 1\n",
          {"TARN_KEYS=DIR/none.txt"},
