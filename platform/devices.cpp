@@ -153,12 +153,14 @@ bool dev_isprinter(const char* name) {
 namespace {
 
 // A name as typed is code page 437 bytes; the file system's names are in
-// the terminal's encoding, UTF-8. ASCII stays as it is.
+// the terminal's encoding, UTF-8. Printable ASCII stays as it is; every
+// other byte becomes the character the screen shows for it (a control code
+// typed into a name shows as its glyph, and the file is named by that).
 std::string host_text(const std::string& dos) {
     std::string out;
     for (char c : dos) {
         uint8_t b = static_cast<uint8_t>(c);
-        if (b < 0x80)
+        if (b >= 0x20 && b < 0x7F)
             out.push_back(c);
         else
             utf8_append(&out, cp437_glyph(b));

@@ -29,7 +29,11 @@ TEST(dev_path, maps_drive_letters_to_their_directories) {
     // Names are typed in code page 437 and used in UTF-8: 82h is e acute,
     // 94h o diaeresis, E1h sharp s.
     EXPECT_EQ(dev_path("caf\x82.txt"), "caf\xC3\xA9.txt");
-    EXPECT_EQ(dev_path("B:\\GR\x94\xE1" "E\\caf\x82"),
+    // A control code typed into a name is the glyph the screen shows: 01h
+    // the smiling face U+263A, 7Fh the house U+2302.
+    EXPECT_EQ(dev_path("\x01\x7F.txt"), "\xE2\x98\xBA\xE2\x8C\x82.txt");
+    EXPECT_EQ(dev_path("B:\\GR\x94\xE1"
+                       "E\\caf\x82"),
               "/data/b/GR\xC3\xB6\xC3\x9F"
               "E/caf\xC3\xA9");
     unsetenv("TARN_DRIVE_B");
