@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -35,12 +36,15 @@ size_t rawfile_block = rawfile::block;
 
 rawfile::rawfile() : rawfile(rawfile_block) {}
 
-rawfile::rawfile(size_t size) : size_(size > 0 ? size : 1), buf_(new char[size_ + 1]) {}
+rawfile::rawfile(size_t size) : size_(size > 0 ? size : 1), buf_(new char[size_ + 1]) {
+    buf_[0] = 0;
+}
 
 rawfile::~rawfile() { close(); }
 
 int rawfile::close() {
     pos_ = end_ = 0;
+    buf_[0] = 0;  // the sentinel of no data
     eof_ = error_ = skip_ = pending_ = slow_ = false;
     if (fd_ < 0) return 0;
     int rc = ::close(fd_);
@@ -197,21 +201,27 @@ int rawfile::token(std::string_view* tok) {
 }
 
 int rawfile::record(int n, const int16_t* map, double* out) {
+    // Most values lie whole in the block: the blanks before one are stepped
+    // over up to the sentinel behind the data, and from_chars finds where it
+    // ends. It is taken when white space (or the end-of-file mark) follows
+    // and it is finite (from_chars also reads inf and nan); a value that
+    // reaches the sentinel may go on in the next block.
+    const char* const b = buf_.get();
+    const char* e = b + end_;
+    const char* p = b + pos_;
+    bool slow = slow_;
     for (int i = 0; i < n; ++i) {
         double v;
-        // Most values lie whole in the block: the blanks before one are
-        // stepped over up to the sentinel, and from_chars finds where it
-        // ends. It is taken when white space (or the end-of-file mark)
-        // follows and it is finite (from_chars also reads inf and nan).
-        const char* const b = buf_.get();
-        const char* const e = b + end_;
-        const char* p = b + pos_;
         while (class_of(*p) == cls_space) ++p;
-        auto r = std::from_chars(p, e, v);
-        if (r.ec == std::errc() && r.ptr != e && class_of(*r.ptr) != cls_token && !slow_ &&
-            v - v == 0.0) {
-            pos_ = static_cast<size_t>(r.ptr - b);
-        } else {
+        if (!slow) {
+            auto r = std::from_chars(p, e, v);
+            if (r.ec == std::errc() && class_of(*r.ptr) != cls_token && std::isfinite(v)) {
+                p = r.ptr;
+                if (map[i] >= 0) out[map[i]] = v;
+                continue;
+            }
+        }
+        {
             // A value cut by the end of the block, a leading +, the end of
             // the data, or a token that is no number.
             pos_ = static_cast<size_t>(p - b);
@@ -219,9 +229,13 @@ int rawfile::record(int n, const int16_t* map, double* out) {
             int t = token(&tok);
             if (t <= 0) return t;
             if (t == 2 || !raw_number(tok, &v)) return -2;
+            e = b + end_;
+            p = b + pos_;
+            slow = slow_;
         }
         if (map[i] >= 0) out[map[i]] = v;
     }
+    pos_ = static_cast<size_t>(p - b);
     return 1;
 }
 
