@@ -1,50 +1,271 @@
-// Descriptive statistics from the running sums.
+// Descriptive statistics from the running sums, and the accumulation of runs
+// of values into them.
 #include "modules/onevar/moments.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "stats/dd.h"
 
 namespace {
 
-// Sum K of S as a dd: a sum and what its additions rounded away.
-dd sum_of(const ksums& s, int k) {
-    if (!std::isfinite(s.s[k])) return {s.s[k], 0.0};
-    return two_sum(s.s[k], s.c[k]);
+// Two doubles side by side, and four: a value and its scaled deviation go
+// through their powers together, and the sums of the first and second
+// powers (and of the third and fourth) through their additions, as one
+// vector operation each.
+typedef double v2 __attribute__((vector_size(16)));
+typedef double v4 __attribute__((vector_size(32)));
+
+// twosum_add on every lane (Knuth's and Møller's error-free two-sum).
+inline void twosum4(v4& s, v4& c, const v4& x) {
+    v4 a = s + x;
+    v4 z = a - s;
+    c += (s - (a - z)) + (x - z);
+    s = a;
+}
+
+// Four sums from or to their place in a moments record (by reference: a
+// 32-byte vector is passed differently with and without AVX).
+inline void load4(v4& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+inline void store4(double* p, const v4& v) { std::memcpy(p, &v, sizeof v); }
+
+// A scaled deviation beyond this would bring its fourth power, summed over
+// 2^63 values, near the top of the range.
+constexpr double deviation_limit = 0x1p200;
+
+constexpr uint64_t mantissa_bits = (uint64_t{1} << 52) - 1;
+constexpr uint64_t exponent_one = uint64_t{1023} << 52;
+
+// P as its mantissa in [1, 2), its unbiased exponent added to *E.
+double fold(double p, int64_t* e) {
+    uint64_t b = std::bit_cast<uint64_t>(p);
+    *e += static_cast<int64_t>(b >> 52) - 1023;
+    return std::bit_cast<double>((b & mantissa_bits) | exponent_one);
+}
+
+// The deviation of X from the first value is 0 no more, or beyond the
+// limit: the scale moves up to it, so that the scaled deviation lies in
+// [1, 4), and the sums of scaled deviations already made follow exactly
+// (what they lose is below 2^-1074 of the new powers, nothing a sum of
+// them can show).
+void rescale(moments* m, double x) {
+    // Halved, the difference cannot overflow.
+    double w = std::fabs(x * 0.5 - m->shift * 0.5);
+    int e = w > 0.0 ? std::ilogb(w) + 1 : -1000;
+    // 2^-e and the scaled first value stay representable.
+    if (e < -1000) e = -1000;
+    if (e > 1074) e = 1074;
+    if (m->limit == 0.0) {
+        m->scale = e;  // every sum of deviations is still 0
+    } else if (e > m->scale) {
+        const int delta = e - m->scale;
+        for (int k = 0; k < 4; ++k) {
+            m->s[k][1] = std::ldexp(m->s[k][1], -(k + 1) * delta);
+            m->c[k][1] = std::ldexp(m->c[k][1], -(k + 1) * delta);
+        }
+        m->scale = e;
+    }
+    m->down = std::ldexp(1.0, -m->scale);
+    m->cdown = m->shift * m->down;
+    m->limit = deviation_limit;
+}
+
+}  // namespace
+
+double logprod::value() const {
+    // ln(p 2^e) = ln(mantissa of p) + (its exponent + e) ln 2, with ln 2 to
+    // 32 digits; the exponents were counted with their bias of 1023 each.
+    int64_t ex = e - 1023 * n;
+    double mant = fold(p, &ex);
+    const dd ln2{0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+    return val(dd{std::log(mant), 0.0} + dd{static_cast<double>(ex), 0.0} * ln2);
+}
+
+namespace {
+
+// The body of moments_add_run, compiled twice: for any x86-64 and for
+// processors with AVX2, whose three-operand instructions spare most of the
+// register copies. Both do the same operations in the same order, so their
+// results are the same to the last bit.
+[[gnu::always_inline]] inline void add_run(moments* m, const double* x, size_t stride, int count,
+                                           double missing, bool means) {
+    // Data values are finite: +inf stands for "no code", and one quiet
+    // comparison then skips both a value equal to the code and a NaN.
+    if (missing != missing) missing = HUGE_VAL;
+    if (m->n == 0) {
+        // The first value accumulated is the shift c.
+        while (count > 0 && !std::islessgreater(*x, missing)) --count, x += stride;
+        if (count == 0) return;
+        m->shift = m->minimum = m->maximum = *x;
+        m->cdown = *x * m->down;
+    }
+    // {of x, of d', of x^2, of d'^2} and {of x^3, of d'^3, of x^4, of d'^4}
+    v4 s12, s34, c12, c34;
+    load4(s12, &m->s[0][0]), load4(s34, &m->s[2][0]);
+    load4(c12, &m->c[0][0]), load4(c34, &m->c[2][0]);
+    int64_t n = m->n;
+    double mn = m->minimum, mx = m->maximum;
+    double down = m->down, cdown = m->cdown, limit = m->limit;
+    double lp = m->logsum.p;
+    int64_t le = m->logsum.e, ln = m->logsum.n;
+    double rs = m->recsum.s, rc = m->recsum.c;
+    bool logrefused = m->logrefused, recrefused = m->recrefused;
+    for (int i = 0; i < count; ++i, x += stride) {
+        const double v = *x;
+        if (!std::islessgreater(v, missing)) continue;  // equal to the code, or NaN
+        // (x - c) 2^-e, computed as x 2^-e - c 2^-e: the same number where
+        // nothing overflows, and no overflow where x and c lie far apart.
+        double d = v * down - cdown;
+        if (!(std::fabs(d) <= limit)) {
+            store4(&m->s[0][0], s12), store4(&m->s[2][0], s34);
+            store4(&m->c[0][0], c12), store4(&m->c[2][0], c34);
+            rescale(m, v);
+            load4(s12, &m->s[0][0]), load4(s34, &m->s[2][0]);
+            load4(c12, &m->c[0][0]), load4(c34, &m->c[2][0]);
+            down = m->down, cdown = m->cdown, limit = m->limit;
+            d = v * down - cdown;
+        }
+        ++n;
+        // Powers by repeated multiplication, of x and of d' at once.
+        const v2 p1 = {v, d};
+        const v2 p2 = p1 * p1;
+        const v2 p3 = p2 * p1;
+        const v2 p4 = p3 * p1;
+        const v4 p12 = __builtin_shufflevector(p1, p2, 0, 1, 2, 3);
+        const v4 p34 = __builtin_shufflevector(p3, p4, 0, 1, 2, 3);
+        twosum4(s12, c12, p12);
+        twosum4(s34, c34, p34);
+        mn = v < mn ? v : mn;
+        mx = v > mx ? v : mx;
+        if (!means) continue;
+        if (v > 0.0) {
+            if (!logrefused) {
+                uint64_t b = std::bit_cast<uint64_t>(v);
+                if ((b >> 52) == 0) {
+                    // Below the normal range: its mantissa from v 2^64.
+                    b = std::bit_cast<uint64_t>(v * 0x1p64);
+                    le -= 64;
+                }
+                lp *= std::bit_cast<double>((b & mantissa_bits) | exponent_one);
+                le += static_cast<int64_t>(b >> 52);
+                // 128 mantissas below 2 keep the product below 2^128.
+                if ((++ln & 127) == 0) lp = fold(lp, &le);
+            }
+            if (!recrefused) twosum_add(&rs, &rc, 1.0 / v);
+        } else {
+            logrefused = recrefused = true;
+        }
+    }
+    store4(&m->s[0][0], s12), store4(&m->s[2][0], s34);
+    store4(&m->c[0][0], c12), store4(&m->c[2][0], c34);
+    m->n = n;
+    m->minimum = mn;
+    m->maximum = mx;
+    m->logsum.p = lp;
+    m->logsum.e = le;
+    m->logsum.n = ln;
+    m->recsum.s = rs;
+    m->recsum.c = rc;
+    m->logrefused = logrefused;
+    m->recrefused = recrefused;
+}
+
+[[gnu::target("avx2")]] void add_run_avx2(moments* m, const double* x, size_t stride, int count,
+                                          double missing, bool means) {
+    add_run(m, x, stride, count, missing, means);
+}
+
+void add_run_plain(moments* m, const double* x, size_t stride, int count, double missing,
+                   bool means) {
+    add_run(m, x, stride, count, missing, means);
+}
+
+}  // namespace
+
+void moments_add_run(moments* m, const double* x, size_t stride, int count, double missing,
+                     bool means) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        add_run_avx2(m, x, stride, count, missing, means);
+    else
+        add_run_plain(m, x, stride, count, missing, means);
+}
+
+namespace {
+
+// Sum K (1 to 4) of the scaled deviations as a dd: a sum and what its
+// additions rounded away.
+dd dev_of(const moments& m, int k) { return two_sum(m.s[k - 1][1], m.c[k - 1][1]); }
+
+dd scaled(dd x, int e) { return {std::ldexp(x.hi, e), std::ldexp(x.lo, e)}; }
+
+// The sum of x^K when the raw sum overflowed on the way (a power of a value
+// beyond the range, perhaps with the sum itself within it): from the scaled
+// sums of deviations, x^K = (c + d)^K summed term by term of the binomial,
+// with c' = c 2^-e:  2^(K e) sum over j of C(K, j) c'^(K-j) S'j  (S'0 = N).
+double raw_from_deviations(const moments& m, int k) {
+    static const double binom[5][5] = {{1}, {1, 1}, {1, 2, 1}, {1, 3, 3, 1}, {1, 4, 6, 4, 1}};
+    const dd c{m.cdown, 0.0};
+    dd r{0.0, 0.0};
+    for (int j = 0; j <= k; ++j) {
+        dd t{binom[k][j], 0.0};
+        for (int i = 0; i < k - j; ++i) t = t * c;
+        t = t * (j == 0 ? dd{static_cast<double>(m.n), 0.0} : dev_of(m, j));
+        r = r + t;
+    }
+    double v = std::ldexp(val(r), k * m.scale);
+    return std::isfinite(v) ? v : HUGE_VAL;
 }
 
 }  // namespace
 
 void moments_stats(const moments& m, onestats* s) {
     *s = onestats{};
-    if (m.n == 0) {
+    // The extremes tell exactly whether all values are equal; the sums of
+    // squares could only approach that.
+    if (m.n == 0 || m.minimum == m.maximum) {
         s->constant = true;
         return;
     }
     const double n = static_cast<double>(m.n);
+    const int e = m.scale;
     const dd nn{n, 0.0};
     const dd n2 = nn * nn;  // beyond 94,906,265 values, N^2 is no longer exact in a double
-    const dd s1 = sum_of(m.sums, 4), s2 = sum_of(m.sums, 5), s3 = sum_of(m.sums, 6),
-             s4 = sum_of(m.sums, 7);
+    const dd s1 = dev_of(m, 1), s2 = dev_of(m, 2), s3 = dev_of(m, 3), s4 = dev_of(m, 4);
     const dd two{2.0, 0.0}, three{3.0, 0.0}, four{4.0, 0.0};
-    s->mean = val(dd{m.shift, 0.0} + s1 / nn);
-    s->m2 = val(s2 - s1 * s1 / nn);
-    s->m3 = val((s3 - s1 * s1 * s1 / n2) - (s2 - s1 * s1 / nn) * (s1 * three / nn));
-    s->m4 = val((s4 - s3 * four * s1 / nn) + (s2 * two - s1 * s1 / nn) * (s1 * three * s1 / n2));
-    if (!(s->m2 > 0.0)) {
+    // Worked on the scaled deviations; M2, M3 and M4 carry 2^(2e), 2^(3e)
+    // and 2^(4e), the standard deviations 2^e, skewness and kurtosis none.
+    const double m2 = val(s2 - s1 * s1 / nn);
+    const double m3 = val((s3 - s1 * s1 * s1 / n2) - (s2 - s1 * s1 / nn) * (s1 * three / nn));
+    const double m4 =
+        val((s4 - s3 * four * s1 / nn) + (s2 * two - s1 * s1 / nn) * (s1 * three * s1 / n2));
+    // Values that differ give M2 > 0 to within a relative 2 N 2^-53; this
+    // only keeps a NaN out should rounding ever say otherwise.
+    if (!(m2 > 0.0)) {
         s->constant = true;
         return;
     }
-    s->sd = std::sqrt(s->m2 / (n - 1.0));
-    s->se = s->sd / std::sqrt(n);
-    s->bsd = std::sqrt(s->m2 / n);
-    s->skew = s->m3 / (s->m2 * s->bsd);
-    s->kurt = n * s->m4 / (s->m2 * s->m2) - 3.0;
+    s->mean = val(dd{m.shift, 0.0} + scaled(s1 / nn, e));
+    s->m2 = std::ldexp(m2, 2 * e);
+    s->m3 = std::ldexp(m3, 3 * e);
+    s->m4 = std::ldexp(m4, 4 * e);
+    const double sd = std::sqrt(m2 / (n - 1.0));
+    const double bsd = std::sqrt(m2 / n);
+    s->sd = std::ldexp(sd, e);
+    s->se = std::ldexp(sd / std::sqrt(n), e);
+    s->bsd = std::ldexp(bsd, e);
+    s->skew = m3 / (m2 * bsd);
+    s->kurt = n * m4 / (m2 * m2) - 3.0;
     s->range = m.maximum - m.minimum;
     s->cv_ok = s->mean != 0.0;
-    if (s->cv_ok) s->cv = s->sd / s->mean;
+    if (s->cv_ok) s->cv = std::isfinite(s->sd) ? s->sd / s->mean : sd / std::ldexp(s->mean, -e);
     s->geo_ok = !m.logrefused;
     if (s->geo_ok) s->geo = std::exp(m.logsum.value() / n);
     s->harm_ok = !m.recrefused && m.recsum.value() > 0.0;
     if (s->harm_ok) s->harm = n / m.recsum.value();
+    for (int k = 1; k <= 4; ++k) {
+        double raw = m.sum(k);
+        s->sums[k - 1] = std::isfinite(raw) ? raw : raw_from_deviations(m, k);
+    }
 }

@@ -7,67 +7,78 @@
 // accumulated are summed too, and the moments come from those: the same
 // formulas, applied to numbers whose spread is not cancelled away.
 //
+// The deviations are summed scaled by a power of two chosen from the data,
+// d' = d * 2^-e, so that their fourth powers neither overflow (values from
+// about 1e77 on) nor vanish (values about 1e-170): every statistic that a
+// double can hold comes out right. A power of two scales without rounding,
+// so where nothing overflows the results are those of unscaled sums to the
+// last bit.
+//
 // Every sum keeps the rounding errors of its additions aside (stats/sums.h):
 // a plain running sum of a million values would drift in the printed digits
-// of "Sum X" and of the moments.
+// of "Sum X" and of the moments. The values of a variable are added a run at
+// a time, with the sums held in registers over the run.
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "stats/sums.h"
 
+// The product of the values, for the geometric mean: a double in [1, 2^256)
+// times 2 to a counted power, so that it neither overflows nor underflows;
+// each step multiplies by a value's mantissa and counts its exponent, which
+// costs much less than a logarithm and rounds no worse.
+struct logprod {
+    double p = 1.0;        // the product of the mantissas (folded into e now and then)
+    int64_t e = 0;         // the sum of the exponents
+    int64_t n = 0;         // values in the product
+    double value() const;  // the natural logarithm of the product: the sum of ln x
+};
+
 struct moments {
-    int64_t n = 0;            // values accumulated
-    double shift = 0.0;       // c: the first value accumulated
-    ksums sums;               // 0 to 3: of x, x^2, x^3, x^4; 4 to 7: of d, d^2, d^3, d^4
-    ksum logsum;              // of ln x, while logrefused is false
+    int64_t n = 0;       // values accumulated
+    double shift = 0.0;  // c: the first value accumulated
+    int scale = 0;       // e: the deviations are summed as d * 2^-e
+    double down = 1.0;   // 2^-e
+    double cdown = 0.0;  // c * 2^-e
+    double limit = 0.0;  // a scaled deviation beyond this moves e up; 0 until one is not 0
+    // Sums by power k = 1..4, each a pair {of x^k, of d'^k}, with what
+    // their additions rounded away.
+    double s[4][2] = {}, c[4][2] = {};
+    logprod logsum;           // of ln x, while logrefused is false
     ksum recsum;              // of 1/x, while recrefused is false
     bool logrefused = false;  // a value of 0 or below was seen
     bool recrefused = false;
-    double minimum = 0.0, maximum = 0.0;                   // meaningful once n > 0
-    double sum(int k) const { return sums.value(k - 1); }  // of x^k, K from 1 to 4
-    double dev(int k) const { return sums.value(k + 3); }  // of d^k
+    double minimum = 0.0, maximum = 0.0;  // meaningful once n > 0
+    // The sum of x^K, K from 1 to 4; not finite when it exceeds the range.
+    double sum(int k) const {
+        return std::isfinite(s[k - 1][0]) ? s[k - 1][0] + c[k - 1][0] : s[k - 1][0];
+    }
 };
 
-// Accumulates the value X. The sums of logarithms and reciprocals are kept
-// only when MEANS is set (they serve the geometric and harmonic means
-// alone); a value of 0 or below refuses both for good.
+// Adds the values X[0], X[STRIDE], ..., COUNT of them, skipping those equal
+// to MISSING and NaN (pass a NaN as MISSING when no value is missing). The
+// sums of logarithms and reciprocals are kept only when MEANS is set (they
+// serve the geometric and harmonic means alone); a value of 0 or below
+// refuses both for good. Powers are formed by repeated multiplication.
+void moments_add_run(moments* m, const double* x, size_t stride, int count, double missing,
+                     bool means);
+
+// Accumulates the one value X.
 inline void moments_add(moments* m, double x, bool means) {
-    if (m->n == 0) {
-        m->shift = x;
-        m->minimum = x;
-        m->maximum = x;
-    }
-    ++m->n;
-    // Powers by repeated multiplication.
-    double t[8];
-    t[0] = x;
-    t[1] = x * x;
-    t[2] = t[1] * x;
-    t[3] = t[2] * x;
-    t[4] = x - m->shift;
-    t[5] = t[4] * t[4];
-    t[6] = t[5] * t[4];
-    t[7] = t[6] * t[4];
-    m->sums.add(t);
-    if (x < m->minimum) m->minimum = x;
-    if (x > m->maximum) m->maximum = x;
-    if (!means) return;
-    if (x > 0.0) {
-        if (!m->logrefused) m->logsum.add(std::log(x));
-        if (!m->recrefused) m->recsum.add(1.0 / x);
-    } else {
-        m->logrefused = true;
-        m->recrefused = true;
-    }
+    moments_add_run(m, &x, 1, 1, std::numeric_limits<double>::quiet_NaN(), means);
 }
 
-// The descriptive statistics of one variable.
+// The descriptive statistics of one variable. A value too large for a double
+// is infinite here (the report shows a word for it); none is NaN.
 struct onestats {
-    bool constant = false;  // no value, or no spread: nothing else is meaningful
+    bool constant = false;  // no value, or all values equal: nothing else is meaningful
     double mean = 0.0;
     double m2 = 0.0, m3 = 0.0, m4 = 0.0;  // sums of squared, cubed, 4th-power deviations
+    double sums[4] = {};                  // the sums of x, x^2, x^3, x^4
     double sd = 0.0;                      // sqrt(M2 / (N - 1))
     double se = 0.0;                      // sd / sqrt(N)
     double bsd = 0.0;                     // biased: sqrt(M2 / N)
@@ -90,6 +101,9 @@ struct onestats {
 //   M3 = (S3 - S1^3/N^2) - (S2 - S1^2/N)(3 S1/N)
 //   M4 = (S4 - 4 S3 S1/N) + (2 S2 - S1^2/N)(3 S1^2/N^2)
 // (M3 = S3 - 3 S1 S2/N + 2 S1^3/N^2 and M4 = S4 - 4 S1 S3/N + 6 S1^2 S2/N^2
-// - 3 S1^4/N^3, evaluated in that order.) A variable with M2 of 0 or below,
-// or no value at all, is a constant.
+// - 3 S1^4/N^3, evaluated in that order.) A variable with no value, or whose
+// values are all equal, is a constant. The sums of x .. x^4 are the raw
+// sums; when a power of a value overflowed they come from the scaled sums
+// of the deviations instead, and are infinite only when they are beyond the
+// range themselves.
 void moments_stats(const moments& m, onestats* s);

@@ -4,6 +4,7 @@
 #include "frame/report.h"
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -39,8 +40,15 @@ std::string code_text(const onevar_list* head, int width) {
     return fmt("%-*s", width, "none");
 }
 
+// VALUE left-aligned in WIDTH with five decimals; a value beyond the range
+// of a double as the word "overflow".
+std::string num(double value, int width) {
+    if (!std::isfinite(value)) return fmt("%-*s", width, "overflow");
+    return fmt("%-*.5f", width, value);
+}
+
 std::string value_or_code(bool ok, double value, const onevar_list* head, int width) {
-    return ok ? fmt("%-*.5f", width, value) : code_text(head, width);
+    return ok ? num(value, width) : code_text(head, width);
 }
 
 // The texts of rows 9 to 22 for variable V; ATTRS gets the attribute of each.
@@ -55,21 +63,25 @@ void rows_of(const onevar_list* head, const onevar_var* v, std::string* rows, in
         return;
     }
     const moments& m = v->m;
-    rows[1] = fmt("Mean      = %-12.5f  Std Dev     = %-12.5f  N = %-5" PRId64, s.mean, s.sd, m.n);
-    rows[2] = fmt("SE Mean   = %-12.5f  Biased S.D. = %-12.5f", s.se, s.bsd);
-    rows[3] = fmt("Skew      = %-12.5f  Kurtosis    = %-12.5f", s.skew, s.kurt);
-    rows[4] = fmt("Minimum   = %-12.5f  Maximum     = %-12.5f", m.minimum, m.maximum);
-    rows[5] = fmt("Range     = %-12.5f  Coeff of var = %s", s.range,
+    rows[1] = fmt("Mean      = %s  Std Dev     = %s  N = %-5" PRId64, num(s.mean, 12).c_str(),
+                  num(s.sd, 12).c_str(), m.n);
+    rows[2] =
+        fmt("SE Mean   = %s  Biased S.D. = %s", num(s.se, 12).c_str(), num(s.bsd, 12).c_str());
+    rows[3] =
+        fmt("Skew      = %s  Kurtosis    = %s", num(s.skew, 12).c_str(), num(s.kurt, 12).c_str());
+    rows[4] = fmt("Minimum   = %s  Maximum     = %s", num(m.minimum, 12).c_str(),
+                  num(m.maximum, 12).c_str());
+    rows[5] = fmt("Range     = %s  Coeff of var = %s", num(s.range, 12).c_str(),
                   value_or_code(s.cv_ok, s.cv, head, 12).c_str());
     if (head->means)
         rows[6] = fmt("Geometric mean = %s  Harmonic mean  = %s",
                       value_or_code(s.geo_ok, s.geo, head, 0).c_str(),
                       value_or_code(s.harm_ok, s.harm, head, 0).c_str());
     // "%-0.5lf": the 0 is a flag that '-' overrides, so it reads "%-.5f".
-    rows[8] = fmt("Sum X   = %-12.5f", m.sum(1));
-    rows[9] = fmt("Sum X^2 = %-20.5f Sum x^2 = %-.5f", m.sum(2), s.m2);
-    rows[10] = fmt("Sum X^3 = %-20.5f Sum x^3 = %-.5f", m.sum(3), s.m3);
-    rows[11] = fmt("Sum X^4 = %-20.5f Sum x^4 = %-.5f", m.sum(4), s.m4);
+    rows[8] = "Sum X   = " + num(s.sums[0], 12);
+    rows[9] = fmt("Sum X^2 = %s Sum x^2 = %s", num(s.sums[1], 20).c_str(), num(s.m2, 0).c_str());
+    rows[10] = fmt("Sum X^3 = %s Sum x^3 = %s", num(s.sums[2], 20).c_str(), num(s.m3, 0).c_str());
+    rows[11] = fmt("Sum X^4 = %s Sum x^4 = %s", num(s.sums[3], 20).c_str(), num(s.m4, 0).c_str());
     rows[13] = "Missing value = " + code_text(head, 0);
 }
 

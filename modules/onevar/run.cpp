@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "data/raw.h"
 #include "data/rawfile.h"
@@ -18,11 +19,28 @@
 
 namespace {
 
+// Cases are kept back in runs of this many and then added variable by
+// variable: each variable's sums stay in registers over a run.
+constexpr int run_cases = 64;
+
 // What the data pass hooks need.
 struct pass_state {
     onevar_list* head;
-    double missing;  // the code in force, or NaN, which no value equals
+    double missing;           // the code in force, or NaN, which no value equals
+    int width;                // values a case: the retained variables
+    int held;                 // cases in the run so far
+    std::vector<double> run;  // run_cases cases of width values
 };
+
+// Adds the cases held back to the variables' sums.
+void flush(pass_state* st) {
+    const bool means = st->head->means != 0;
+    int k = 0;
+    for (onevar_var* v = st->head->first; v; v = v->next, ++k)
+        moments_add_run(&v->m, st->run.data() + k, static_cast<size_t>(st->width), st->held,
+                        st->missing, means);
+    st->held = 0;
+}
 
 void nomemory(int64_t count) {
     clearlines();
@@ -129,20 +147,18 @@ void onfile(rawpass* p, const rawhead&) {
     onemoment("Your data records are being read.");
 }
 
+// A value equal to the code in force is skipped, and so is a NaN: a
+// continuation file whose cases are too short for the variable.
 void oncase(rawpass* p, const double* values) {
     auto* st = static_cast<pass_state*>(p->ctx);
-    const double missing = st->missing;
-    const bool means = st->head->means != 0;
-    int k = 0;
-    for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
-        double x = values[k];
-        // NaN: a continuation file whose cases are too short for this variable.
-        if (x == missing || x != x) continue;
-        moments_add(&v->m, x, means);
-    }
+    std::memcpy(st->run.data() + static_cast<size_t>(st->held) * static_cast<size_t>(st->width),
+                values, sizeof(double) * static_cast<size_t>(st->width));
+    if (++st->held == run_cases) flush(st);
 }
 
-void onend(rawpass*, const rawhead& head, int64_t cases) {
+void onend(rawpass* p, const rawhead& head, int64_t cases) {
+    // The next file may name another missing-data code.
+    flush(static_cast<pass_state*>(p->ctx));
     if (head.cases != 0) return;
     clearlines();
     setline(2, " This file contains a total ");
@@ -173,7 +189,8 @@ void run(onevar_list* head) {
     int16_t k = 0;
     for (onevar_var* v = head->first; v; v = v->next) map[v->number - 1] = k++;
 
-    pass_state st{head, std::numeric_limits<double>::quiet_NaN()};
+    pass_state st{head, std::numeric_limits<double>::quiet_NaN(), k, 0,
+                  std::vector<double>(static_cast<size_t>(run_cases) * static_cast<size_t>(k))};
     rawpass p;
     p.filename = filename;
     p.retain_map = map;

@@ -392,6 +392,50 @@ TEST(onevar_e2e, large_values_with_a_small_spread) {
     for (const auto& [tag, want] : fields) EXPECT_EQ(value_after(report, tag), want) << tag;
 }
 
+// Values whose powers leave the range of a double. These used to print
+// "Skew = nan", "Kurtosis = -nan", "Sum X^3 = inf", and "It's a constant."
+// for 1e155 .. and 1e-170 .., which vary. By hand (see the moments test):
+// 1, 2, 4 at any scale have skewness 10 / (7 sqrt 14) = 0.38180 and
+// kurtosis -1.5; 1, 2, 3 have 0 and -1.5. A sum beyond the range is the
+// word "overflow" in its field.
+TEST(onevar_e2e, powers_beyond_the_range_of_a_double) {
+    struct range_case {
+        const char* values;
+        std::vector<std::pair<const char*, const char*>> fields;
+    };
+    const range_case cases[] = {
+        {"1e110 2e110 4e110",
+         {{"Skew      = ", "0.38180"},
+          {"Kurtosis    = ", "-1.50000"},
+          {"Sum X^3 = ", "overflow"},
+          {"Sum x^3 = ", "overflow"},
+          {"Sum X^4 = ", "overflow"},
+          {"Sum x^4 = ", "overflow"}}},
+        {"1e155 2e155 3e155",
+         {{"Skew      = ", "0.00000"},
+          {"Kurtosis    = ", "-1.50000"},
+          {"Sum X^2 = ", "overflow"},
+          {"Sum x^2 = ", "overflow"}}},
+        {"1e-170 2e-170 3e-170",
+         {{"Std Dev     = ", "0.00000"},
+          {"Skew      = ", "0.00000"},
+          {"Kurtosis    = ", "-1.50000"},
+          {"Sum x^2 = ", "0.00000"}}},
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        dir.write("ovf.raw", std::string("Overflow\n3 1 R -9\nOVF\n") + c.values + "\n");
+        run_result r = run(dir, run_keys("n", "ovf.raw", 1));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string report = dir.read("printer.wrk");
+        EXPECT_EQ(report.find("constant"), std::string::npos) << c.values;
+        EXPECT_EQ(report.find("nan"), std::string::npos) << c.values;
+        EXPECT_EQ(report.find("inf"), std::string::npos) << c.values;
+        for (const auto& [tag, want] : c.fields)
+            EXPECT_EQ(value_after(report, tag), want) << c.values << ": " << tag;
+    }
+}
+
 // The certified value KEY ("mean" or "sd") of a NIST set, to 5 decimals.
 std::string certified(const std::string& json, const std::string& key) {
     std::smatch m;

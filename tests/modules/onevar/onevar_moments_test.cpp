@@ -272,3 +272,103 @@ TEST(moments, means_not_wanted) {
 }
 
 }  // namespace
+
+namespace {
+
+bool no_nan(const onestats& s) {
+    const double all[] = {s.mean, s.m2,    s.m3, s.m4,      s.sd,      s.se,      s.bsd,    s.skew,
+                          s.kurt, s.range, s.cv, s.sums[0], s.sums[1], s.sums[2], s.sums[3]};
+    for (double v : all)
+        if (v != v) return false;
+    return true;
+}
+
+}  // namespace
+
+// Values whose powers leave the range of a double, far up or far down. The
+// deviations are summed scaled by a power of two, so every statistic that a
+// double holds is right; a sum beyond the range is infinite (the report
+// shows a word), and nothing is NaN. These used to give a NaN skewness, an
+// infinite or NaN sum of fourth powers, and "constant" for data that vary.
+// Worked with the values scaled to 1, 2, 4 and 1, 2, 3 (statistics without
+// a dimension do not change with the scale):
+//   1, 2, 4: mean 7/3, deviations -4/3, -1/3, 5/3; M2 = 42/9, M3 = 60/27,
+//     M4 = 882/81; sd = sqrt(M2 / 2) = sqrt(7/3); skewness
+//     M3 / (M2 sqrt(M2 / 3)) = 10 / (7 sqrt 14) = 0.381802; kurtosis
+//     3 M4 / M2^2 - 3 = 3 * 98/196 - 3 = -1.5.
+//   1, 2, 3: mean 2, M2 = 2, M3 = 0, M4 = 2; sd 1, skewness 0, kurtosis
+//     3 * 2 / 4 - 3 = -1.5.
+TEST(moments, values_beyond_the_range_of_powers) {
+    struct range_case {
+        const char* what;
+        double scale;                    // the values are 1, 2, 4 or 1, 2, 3 times this
+        bool four;                       // 1, 2, 4 (else 1, 2, 3)
+        bool m2_fits, m3_fits, m4_fits;  // M2 .. M4 within the range
+        bool s3_fits, s4_fits;           // the sums of x^3 and x^4 within it
+    };
+    const range_case cases[] = {
+        {"1e110 (M3, M4 overflow)", 1e110, true, true, false, false, false, false},
+        {"1e155 (M2 overflows)", 1e155, false, false, false, false, false, false},
+        {"1e-170 (squares underflow)", 1e-170, false, true, true, true, true, true},
+        {"1e-300", 1e-300, true, true, true, true, true, true},
+        {"1 (nothing leaves the range)", 1.0, true, true, true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        const double a = c.scale, b = 2 * c.scale, d = (c.four ? 4 : 3) * c.scale;
+        onestats s;
+        moments_stats(sums_of({a, b, d}), &s);
+        ASSERT_FALSE(s.constant) << c.what;
+        EXPECT_TRUE(no_nan(s)) << c.what;
+        const double mean = (c.four ? 7.0 / 3.0 : 2.0) * c.scale;
+        const double sd = (c.four ? std::sqrt(7.0 / 3.0) : 1.0) * c.scale;
+        EXPECT_NEAR(s.mean / mean, 1.0, 1e-15) << c.what;
+        EXPECT_NEAR(s.sd / sd, 1.0, 1e-15) << c.what;
+        EXPECT_NEAR(s.bsd / (sd * std::sqrt(2.0 / 3.0)), 1.0, 1e-15) << c.what;
+        EXPECT_NEAR(s.skew, c.four ? 10.0 / (7.0 * std::sqrt(14.0)) : 0.0, 1e-14) << c.what;
+        EXPECT_NEAR(s.kurt, -1.5, 1e-14) << c.what;
+        EXPECT_EQ(std::isfinite(s.m2), c.m2_fits) << c.what;
+        EXPECT_EQ(std::isfinite(s.m3), c.m3_fits) << c.what;
+        EXPECT_EQ(std::isfinite(s.m4), c.m4_fits) << c.what;
+        EXPECT_EQ(std::isfinite(s.sums[2]), c.s3_fits) << c.what;
+        EXPECT_EQ(std::isfinite(s.sums[3]), c.s4_fits) << c.what;
+        // M2 below the range of normal doubles (2e-340 for 1e-170) is 0 or
+        // nearly so, which is what five decimals show of it.
+        const double m2 = (c.four ? 42.0 / 9.0 : 2.0) * c.scale * c.scale;
+        if (c.m2_fits && m2 > 1e-300) {
+            EXPECT_NEAR(s.m2 / m2, 1.0, 1e-15) << c.what;
+        } else if (c.m2_fits) {
+            EXPECT_LT(s.m2, 1e-300) << c.what;
+            EXPECT_GE(s.m2, 0.0) << c.what;
+        }
+    }
+}
+
+// "It's a constant." only when every value is equal, at any magnitude; and
+// a deviation from a run of equal values far out of the range of the
+// others moves the scale on the way without losing the sums made so far.
+TEST(moments, constant_only_when_all_values_are_equal) {
+    onestats s;
+    for (double x : {1e-300, 1e-170, 1e155, 1e300, -1e308}) {
+        moments_stats(sums_of({x, x, x}), &s);
+        EXPECT_TRUE(s.constant) << x;
+        moments_stats(sums_of({x, x, std::nextafter(x, 0.0)}), &s);
+        EXPECT_FALSE(s.constant) << x;
+        EXPECT_TRUE(no_nan(s)) << x;
+        EXPECT_GT(s.sd, 0.0) << x;
+    }
+    // 0, 1e-200, then 1e200: the scale is set by 1e-200 and moves up by
+    // 2^1328 at 1e200. By hand, with t = 1e200: mean t/3, M2 = 2t^2/3 (the
+    // 1e-200 is nothing beside it), sd = t/sqrt(3), skewness of 0, 0, 1:
+    // (2/27) / ((2/9) sqrt(2/9)) = 0.707107.
+    moments_stats(sums_of({0.0, 1e-200, 1e200}), &s);
+    ASSERT_FALSE(s.constant);
+    EXPECT_NEAR(s.sd / (1e200 / std::sqrt(3.0)), 1.0, 1e-15);
+    EXPECT_NEAR(s.skew, 1.0 / std::sqrt(2.0), 1e-14);
+    // Opposite powers of two: the cubes leave the range, their sum is 0 and
+    // comes from the scaled deviations; the squares' sum 2^1401 does not fit.
+    moments_stats(sums_of({-0x1p700, 0x1p700}), &s);
+    EXPECT_EQ(s.sums[0], 0.0);
+    EXPECT_EQ(s.sums[2], 0.0);
+    EXPECT_FALSE(std::isfinite(s.sums[1]));
+    EXPECT_EQ(s.sd, 0x1p700 * std::sqrt(2.0));
+}
