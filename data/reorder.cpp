@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/retention.h"
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -14,17 +15,12 @@
 
 namespace {
 
-// " Would you like to reorder your variables?" in a window of LINES lines
-// (the text on lines FIRST and FIRST + 1), answered with the status line in
-// ATTR: 1 yes, 0 no, -1 leave.
-int reorder_question(int lines, int first, int attr) {
+// " Would you like to reorder your variables?", answered with the status
+// line in STATUS: 1 yes, 0 no, -1 leave.
+int reorder_question(int status) {
+    static const char* const lines[] = {"", " Would you like to reorder ", " your variables?", ""};
     for (;;) {
-        clearlines();
-        setline(first, " Would you like to reorder ");
-        setline(first + 1, " your variables?");
-        clearscreen(0);
-        window(2, 0x4F, 25, 80, lines);
-        int key = statusline(attr, 1, 1, 4);
+        int key = askwindow({.lines = lines, .n = 4, .status = status, .hints = 1, .prompt = 4});
         if (key == '?') {
             reordering_help();
             continue;
@@ -49,24 +45,32 @@ void checking(const char* text, int col) {
     putat(0x0E, 15, col, text);
 }
 
+const char* const entry_lines[] = {"", "           ENTER ORDER CODES          ", ""};
+
 // The raw-data entry screen.
 void raw_entry_screen() {
-    clearlines();
-    setline(1, "");
-    setline(2, "           ENTER ORDER CODES          ");
-    setline(3, "");
-    clearscreen(0);
-    window(2, 0x1F, 7, 80, 3);
-    statusline(0x1F, 1, 0, 5);
+    askwindow({.lines = entry_lines,
+               .n = 3,
+               .attr = 0x1F,
+               .top = 7,
+               .status = 0x1F,
+               .hints = 1,
+               .wait = 0,
+               .prompt = 5});
 }
 
 void summary_entry_screen() {
-    clearlines();
-    setline(2, "           ENTER ORDER CODES          ");
-    clearscreen(0);
-    window(2, 0x1F, 4, 80, 3);
-    statusline(0x1F, 0, 0, 8);
+    askwindow({.lines = entry_lines,
+               .n = 3,
+               .attr = 0x1F,
+               .top = 4,
+               .status = 0x1F,
+               .wait = 0,
+               .prompt = 8});
 }
+
+const char* const improper_lines[] = {"", " You have an improper set of order codes. ",
+                                      " Please re-enter your order codes.", ""};
 
 // Takes the codes of the K variables NAMES[0..K-1] into CODES, on the raw
 // data screens. Returns 0, or -1 when the user left.
@@ -86,13 +90,10 @@ int raw_codes(int k, const char* const* names, int* codes) {
                 continue;
             }
             if (value >= k) {
-                clearlines();
-                setline(1, " At least one order code exceeds ");
-                setline(2, " the number of variabls.  Press");
-                setline(3, " the space bar and try again.");
-                clearscreen(0);
-                window(2, 0x4F, 25, 80, 3);
-                statusline(0x4F, 0, 1, 1);
+                static const char* const lines[] = {" At least one order code exceeds ",
+                                                    " the number of variabls.  Press",
+                                                    " the space bar and try again."};
+                askwindow({.lines = lines, .n = 3, .status = 0x4F});
                 // The message took the screen: the entry screen comes back
                 // for the same variable.
                 raw_entry_screen();
@@ -104,14 +105,7 @@ int raw_codes(int k, const char* const* names, int* codes) {
 
         checking("Your order codes are being checked.", 23);
         if (order_codes_valid(codes, k)) return 0;
-        clearlines();
-        setline(1, "");
-        setline(2, " You have an improper set of order codes. ");
-        setline(3, " Please re-enter your order codes.");
-        setline(4, "");
-        clearscreen(0);
-        window(2, 0x4F, 25, 80, 4);
-        int key = statusline(0x4F, 1, 1, 1);
+        int key = askwindow({.lines = improper_lines, .n = 4, .status = 0x4F, .hints = 1});
         if (key == '*') return -1;
         if (key == '?') improper_codes_help();
     }
@@ -144,12 +138,8 @@ int summary_codes(int n, const char (*names)[raw_name_len + 1], int* codes) {
         }
         if (n > 10) checking("Your order codes are being checked.", 23);
         if (order_codes_valid(codes, n)) return 0;
-        clearlines();
-        setline(2, " You have an improper set of order codes. ");
-        setline(3, " Please re-enter your order codes.");
-        clearscreen(0);
-        window(2, 0x4F, 4, 80, 4);
-        int key = statusline(0x4F, 1, 1, 1);
+        int key =
+            askwindow({.lines = improper_lines, .n = 4, .top = 4, .status = 0x4F, .hints = 1});
         if (key == '*') return -1;
         if (key == '?') improper_codes_help();
     }
@@ -176,7 +166,7 @@ bool order_codes_valid(const int* codes, int n) {
 
 int reorder_variables(int k, int nvars, const char (*names)[raw_name_len + 1],
                       int16_t* retain_map) {
-    int answer = reorder_question(4, 2, 0x4F);
+    int answer = reorder_question(0x4F);
     if (answer != 1) return answer;
     order_codes_help();
 
@@ -195,13 +185,10 @@ int reorder_variables(int k, int nvars, const char (*names)[raw_name_len + 1],
 
 int retain_summary_variables(int* n, char (*names)[raw_name_len + 1], double* means, double* sds,
                              double* corr) {
+    static const char* const question[] = {"", " Do you wish to delete one ", " or more variables?",
+                                           ""};
     for (;;) {
-        clearlines();
-        setline(2, " Do you wish to delete one ");
-        setline(3, " or more variables?");
-        clearscreen(0);
-        window(2, 0x1F, 25, 80, 4);
-        int key = statusline(0x30, 1, 1, 4);
+        int key = askwindow({.lines = question, .n = 4, .attr = 0x1F, .hints = 1, .prompt = 4});
         if (key == '?') {
             selecting_help();
             continue;
@@ -210,12 +197,9 @@ int retain_summary_variables(int* n, char (*names)[raw_name_len + 1], double* me
         if (key != 'y' && key != 'Y') return 0;
         break;
     }
-    clearlines();
-    setline(2, " Select the  variables  that you wish ");
-    setline(3, " to RETAIN in the correlation matrix.");
-    clearscreen(0);
-    window(2, 0x1F, 4, 80, 4);
-    statusline(0x30, 0, 0, 4);
+    static const char* const select[] = {"", " Select the  variables  that you wish ",
+                                         " to RETAIN in the correlation matrix.", ""};
+    askwindow({.lines = select, .n = 4, .attr = 0x1F, .top = 4, .wait = 0, .prompt = 4});
     const int old = *n;
     bool keep[raw_max_vars] = {};
     for (int i = 0; i < old; ++i) {
@@ -248,7 +232,7 @@ int retain_summary_variables(int* n, char (*names)[raw_name_len + 1], double* me
 
 int reorder_summary_variables(int n, char (*names)[raw_name_len + 1], double* means, double* sds,
                               double* corr, double* scratch) {
-    int answer = reorder_question(4, 2, 0x30);
+    int answer = reorder_question(0x30);
     if (answer != 1) return answer;
     order_codes_help();
     int codes[raw_max_vars];

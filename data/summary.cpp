@@ -9,6 +9,7 @@
 
 #include "data/raw.h"
 #include "data/reorder.h"
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
 #include "frame/report.h"
@@ -60,12 +61,9 @@ void bad_file_help() {
 
 // " Would you like to store your correlations as a Summary Data disk file?"
 bool store_question() {
-    clearlines();
-    setline(2, " Would you like to store your correlations ");
-    setline(3, " as a Summary Data disk file?");
-    clearscreen(0);
-    window(2, 0x1F, 25, 80, 4);
-    int key = statusline(0x4F, 0, 1, 4);
+    static const char* const lines[] = {"", " Would you like to store your correlations ",
+                                        " as a Summary Data disk file?", ""};
+    int key = askwindow({.lines = lines, .n = 4, .attr = 0x1F, .status = 0x4F, .prompt = 4});
     return key == 'y' || key == 'Y';
 }
 

@@ -9,6 +9,7 @@
 #include "data/reorder.h"
 #include "data/retention.h"
 #include "data/summary.h"
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/report.h"
 #include "frame/screen.h"
@@ -43,14 +44,8 @@ void oncase(rawpass* p, const double* values) {
 
 // A window that says why there is nothing to compute, and a wait.
 void nothing(const char* first, const char* second) {
-    clearlines();
-    setline(1, "");
-    setline(2, first);
-    setline(3, second);
-    setline(4, "");
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 4);
-    statusline(0x30, 0, 1, 1);
+    const char* const lines[] = {"", first, second, ""};
+    askwindow({.lines = lines, .n = 4});
 }
 
 }  // namespace
