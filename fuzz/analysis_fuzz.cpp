@@ -1,0 +1,58 @@
+// The LINFIT analysis over a corr.wrk of any bytes, in this process on the
+// script backend: the work file as it might be found when someone changed
+// it while the ordered-sets question waited. The first input byte gives the
+// number of analysis variables the input step left (1 to 51), the rest is
+// corr.wrk. The analysis runs with no ordered sets and a key for every page;
+// it must come back, or end the program through its own fatal or singular
+// matrix screens, never crash, and leave no work file behind when it ends
+// the program.
+#include <filesystem>
+#include <string>
+
+#include "frame/keys.h"
+#include "frame/report.h"
+#include "frame/startup.h"
+#include "fuzz/fuzz.h"
+#include "modules/linfit/linfit.h"
+#include "platform/backend.h"
+
+namespace {
+
+struct program_end {
+    int status;
+};
+
+void ended(int status) { throw program_end{status}; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    fuzz_file(corr_work, data + 1, size - 1);
+    std::remove(bcoeff_work);
+    std::remove("printer.wrk");
+    linfit_state st;
+    st.nv = 1 + data[0] % lf_max_vars;
+    st.n = 100;
+    std::string keys = "n";
+    for (int i = 0; i < 400; ++i) keys += " <Space>";
+    dispmode = 1;
+    outdrive = 1;
+    std::string err;
+    keyslot = 0;
+    FUZZ_CHECK(backend_start_script(keys, &err) == 0, "key script: %s", err.c_str());
+    backend_exit_hook(ended);
+    int status = -1;
+    try {
+        run_analysis(&st);
+    } catch (const program_end& e) {
+        status = e.status;
+    }
+    backend_exit_hook(nullptr);
+    if (report) closereport(true);
+    FUZZ_CHECK(status == -1 || status == 0 || status == 1,
+               "the analysis ended the program with status %d (3: the keys ran out)", status);
+    if (status == 0) FUZZ_CHECK(!std::filesystem::exists(corr_work), "corr.wrk left behind");
+    std::remove(corr_work);
+    return 0;
+}
