@@ -68,6 +68,9 @@ int out_open(outfile* out, const char* name, bool append) {
         out->append = true;
         out->oldsize = static_cast<long>(st.st_size);
         out->f = std::fopen(out->target.c_str(), "a");
+        // Should a signal end the program meanwhile, the cases added so far
+        // are taken off again.
+        if (out->f) dev_append_guard(fileno(out->f), out->oldsize);
         return opened(out);
     }
     out->f = opentemp(out->target, &out->temp);
@@ -94,6 +97,7 @@ int out_finish(outfile* out) {
     if (!out->open) return -1;
     if (!out->f) return out->failed ? -1 : 0;
     if (std::fflush(out->f) != 0 || std::ferror(out->f)) out->failed = true;
+    if (out->append) dev_append_done(fileno(out->f));
     // dev_fclose, since the printer may be a print command to wait for.
     if (dev_fclose(out->f) != 0) out->failed = true;
     out->f = nullptr;

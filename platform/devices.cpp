@@ -144,6 +144,15 @@ struct temp_slot {
 };
 temp_slot temps[dev_temp_slots];
 
+// The files being added to, likewise: the flag is set last and cleared
+// first.
+struct append_slot {
+    volatile sig_atomic_t used = 0;
+    int fd = -1;
+    off_t size = 0;
+};
+append_slot appends[dev_temp_slots];
+
 }  // namespace
 
 bool dev_isprinter(const char* name) {
@@ -264,10 +273,40 @@ void dev_temp_drop(const char* path) {
         }
 }
 
+int dev_append_guard(int fd, long size) {
+    for (append_slot& a : appends)
+        if (!a.used) {
+            a.fd = fd;
+            a.size = static_cast<off_t>(size);
+            a.used = 1;
+            return 0;
+        }
+    return -1;
+}
+
+void dev_append_done(int fd) {
+    for (append_slot& a : appends)
+        if (a.used && a.fd == fd) {
+            a.used = 0;
+            return;
+        }
+}
+
 void dev_temp_remove_all() {
     for (temp_slot& t : temps)
         if (t.used) {
             unlink(t.path);
             t.used = 0;
+        }
+    for (append_slot& a : appends)
+        if (a.used) {
+            // On an exit the streams are flushed after this: what is still
+            // buffered for the file then goes nowhere instead of after the
+            // cut.
+            bool cut = ftruncate(a.fd, a.size) == 0;
+            int null = open("/dev/null", O_WRONLY);
+            if (cut && null >= 0) dup2(null, a.fd);
+            if (null >= 0) close(null);
+            a.used = 0;
         }
 }

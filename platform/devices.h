@@ -56,6 +56,13 @@ constexpr int dev_temp_slots = 8;
 FILE* dev_temp_fopen(const char* path);
 void dev_temp_drop(const char* path);
 
-// Removes every temporary file added and not dropped. Safe in a signal
-// handler.
+// A file that text is being added to through the descriptor FD, SIZE bytes
+// long before: should a signal end the program, or an exit, it is cut back
+// to SIZE. Returns 0, or -1 when every slot is taken. dev_append_done goes
+// before FD is closed.
+int dev_append_guard(int fd, long size);
+void dev_append_done(int fd);
+
+// Removes every temporary file added and not dropped, and cuts back every
+// guarded file. Safe in a signal handler.
 void dev_temp_remove_all();

@@ -44,16 +44,18 @@ TEST(outfile, new_file_appears_only_when_complete) {
 }
 
 // A program ended by a signal, or by an exit, while it writes: the
-// temporary file goes with it, and a file that was to be written over is
-// left as it was. The program is a child started the way every program
-// starts (a key script backend), which writes a part and then ends.
+// temporary file goes with it, a file that was to be written over is left as
+// it was, and a file being added to is cut back to what it held. The program is a child started the
+// way every program starts (a key script backend), which writes a part and then ends.
 TEST(outfile, ended_while_writing_leaves_no_temporary_file) {
     struct end_case {
         int sig;  // 0: exit(1) instead
         bool existing;
+        bool append = false;  // cases added to the existing file
     };
-    constexpr end_case cases[] = {{SIGTERM, false}, {SIGTERM, true}, {SIGHUP, false},
-                                  {SIGUSR1, true},  {SIGINT, false}, {0, false}};
+    constexpr end_case cases[] = {{SIGTERM, false},      {SIGTERM, true}, {SIGHUP, false},
+                                  {SIGUSR1, true},       {SIGINT, false}, {0, false},
+                                  {SIGTERM, true, true}, {0, true, true}};
     for (const auto& c : cases) {
         tempdir dir;
         dir.write("keys.txt", "<F10>");
@@ -67,9 +69,8 @@ TEST(outfile, ended_while_writing_leaves_no_temporary_file) {
             std::string err;
             if (backend_start(&err) != 0) _exit(125);
             outfile out;
-            if (out_open(&out, "big.enc", false) != 0) _exit(124);
+            if (out_open(&out, "big.enc", c.append) != 0) _exit(124);
             out_write(&out, std::string(100000, 'e'));
-            std::fflush(out.f);
             if (c.sig) raise(c.sig);
             std::exit(1);
         }
@@ -85,7 +86,9 @@ TEST(outfile, ended_while_writing_leaves_no_temporary_file) {
         // keys.txt, and big.enc as it was when it existed.
         EXPECT_EQ(files_in(dir), c.existing ? 2 : 1) << c.sig;
         if (c.existing) {
-            EXPECT_EQ(dir.read("big.enc"), "old\n");
+            std::string got = dir.read("big.enc");
+            EXPECT_EQ(got.size(), 4u) << c.sig;
+            EXPECT_EQ(got.substr(0, 4), "old\n") << c.sig;
         }
     }
 }
