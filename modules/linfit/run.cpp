@@ -1,6 +1,10 @@
 // The analysis sequence of LINFIT and its work files. Everything runs from
 // corr.wrk; the coefficients go to bcoeff.wrk for the residual step. Both
-// files are one line of fields each followed by one blank.
+// files are one line of fields each followed by one blank. Their numbers are
+// written with 17 significant digits, which read back as the very doubles
+// written: fixed decimals would cut the digits that near-perfect fits live
+// on (1 - R^2 from correlations near 1) and would write a coefficient such as
+// -3.16e-15 as 0, ruining every residual computed from bcoeff.wrk.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -20,9 +24,9 @@ int write_corr_work(const analysis& a) {
     if (!f) return -1;
     std::fprintf(f, "%" PRId64 " %d ", a.n, a.nv);
     for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%s ", a.names[i]);
-    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%0.15lf ", a.mean[i]);
-    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%0.15lf ", a.sd[i]);
-    for (long k = 0; k < packed_size(a.nv); ++k) std::fprintf(f, "%0.15lf ", a.r[k]);
+    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%.17g ", a.mean[i]);
+    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%.17g ", a.sd[i]);
+    for (long k = 0; k < packed_size(a.nv); ++k) std::fprintf(f, "%.17g ", a.r[k]);
     bool bad = std::ferror(f) != 0;
     if (std::fclose(f) != 0) bad = true;
     return bad ? -1 : 0;
@@ -44,7 +48,7 @@ int read_corr_work(analysis* a) {
 int write_bcoeff_work(const analysis& a) {
     FILE* f = std::fopen(bcoeff_work, "w");
     if (!f) return -1;
-    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%0.14lf ", a.b[i]);
+    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%.17g ", a.b[i]);
     bool bad = std::ferror(f) != 0;
     if (std::fclose(f) != 0) bad = true;
     return bad ? -1 : 0;

@@ -202,6 +202,40 @@ TEST(linfit_residual_e2e, perfect_fit_writes_t_as_zero) {
     for (const auto& row : f.rows) EXPECT_EQ(row[3], 0.0);
 }
 
+// NIST Pontius (y on x and x^2, x up to 3e6): the estimated values are those
+// of the certified coefficients to the printed 6 decimals, and every t is
+// small. The coefficient of x^2, -3.16e-15, once reached the residual step as
+// 0, which put Y' off by up to 0.028 and t near -140.
+TEST(linfit_residual_e2e, pontius_estimates_from_the_certified_coefficients) {
+    tempdir dir;
+    {
+        std::ifstream in(nist_file("Pontius.raw"));
+        std::stringstream s;
+        s << in.rdbuf();
+        dir.write("p.raw", s.str());
+    }
+    run_result r = run(dir,
+                       "a \"p.raw\" <Enter> <Space> y n n n n <Space> <Space> <Space> <Space> "
+                       "<Space> <Space> " +
+                           residuals("100", "p.raw", "res.raw") + "n <Space> <F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Certified B0, B1, B2 (NIST StRD Pontius).
+    const double b0 = 0.673565789473684e-03, b1 = 0.732059160401003e-06,
+                 b2 = -0.316081871345029e-14;
+    std::ifstream data(nist_file("Pontius.raw"));
+    std::string skip;
+    for (int i = 0; i < 3; ++i) std::getline(data, skip);  // header, counts line, names
+    residual_file f = parse(dir.read("res.raw"));
+    ASSERT_EQ(f.rows.size(), 40u);
+    for (const auto& row : f.rows) {
+        double y = 0, x = 0, x2 = 0;
+        data >> y >> x >> x2;
+        EXPECT_EQ(row[0], y);
+        EXPECT_NEAR(row[1], b0 + b1 * x + b2 * x2, 0.6e-6) << "y = " << y;  // 6 decimals printed
+        EXPECT_LT(std::fabs(row[3]), 4.0) << "y = " << y;
+    }
+}
+
 // The ways out: help at the percentage (two windows), * at the output name
 // goes back to the percentage, * there leaves the step; nothing is written
 // and the input menu comes back.

@@ -28,11 +28,7 @@ TEST(corr_work, layout_for_three_variables) {
     for (int k = 0; k < 6; ++k) a.r[k] = r[k];
     ASSERT_EQ(write_corr_work(a), 0);
     EXPECT_EQ(dir.read("corr.wrk"),
-              "25 3 Y AGE INCOME "
-              "1.500000000000000 -2.250000000000000 1000.125000000000000 "
-              "0.500000000000000 2.000000000000000 31.250000000000000 "
-              "1.000000000000000 0.500000000000000 -0.250000000000000 "
-              "1.000000000000000 0.125000000000000 1.000000000000000 ");
+              "25 3 Y AGE INCOME 1.5 -2.25 1000.125 0.5 2 31.25 1 0.5 -0.25 1 0.125 1 ");
     std::istringstream fields(dir.read("corr.wrk"));
     int count = 0;
     for (std::string f; fields >> f;) ++count;
@@ -55,7 +51,34 @@ TEST(corr_work, layout_for_three_variables) {
     EXPECT_EQ(read_corr_work(&back), -1);
 }
 
-// p + 1 values, the intercept first, each "%0.14lf ".
+// Numbers read back as the doubles written. Fixed decimals used to cut
+// them: a correlation of 1 - 3e-16 came back as 1, and a mean of 2e-20 as 0.
+TEST(corr_work, numbers_read_back_exactly) {
+    tempdir dir;
+    in_dir here(dir);
+    analysis a;
+    a.n = 40;
+    a.nv = 2;
+    std::snprintf(a.names[0], sizeof a.names[0], "Y");
+    std::snprintf(a.names[1], sizeof a.names[1], "X");
+    a.mean[0] = 0.1 + 0.2, a.mean[1] = 2e-20;
+    a.sd[0] = 1.0 / 3.0, a.sd[1] = 3e-21;
+    a.r[0] = 1, a.r[1] = 1 - 3e-16, a.r[2] = 1;
+    ASSERT_EQ(write_corr_work(a), 0);
+    static analysis back;
+    back = analysis{};
+    ASSERT_EQ(read_corr_work(&back), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.mean[i], a.mean[i]) << i;
+        EXPECT_EQ(back.sd[i], a.sd[i]) << i;
+    }
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(back.r[k], a.r[k]) << k;
+    remove_work_files();
+}
+
+// p + 1 values, the intercept first, each with 17 significant digits and a
+// blank. A coefficient of -3.16e-15 (NIST Pontius's x^2) was written as
+// -0.00000000000000 with fixed decimals, and every residual went wrong.
 TEST(bcoeff_work, intercept_then_coefficients) {
     tempdir dir;
     in_dir here(dir);
@@ -63,9 +86,12 @@ TEST(bcoeff_work, intercept_then_coefficients) {
     a.nv = 3;
     a.b[0] = -3.5;
     a.b[1] = 0.25;
-    a.b[2] = 1e-3;
+    a.b[2] = -3.16081871345029e-15;
     ASSERT_EQ(write_bcoeff_work(a), 0);
-    EXPECT_EQ(dir.read("bcoeff.wrk"), "-3.50000000000000 0.25000000000000 0.00100000000000 ");
+    EXPECT_EQ(dir.read("bcoeff.wrk"), "-3.5 0.25 -3.16081871345029e-15 ");
+    double b2 = 0;
+    ASSERT_EQ(std::sscanf(dir.read("bcoeff.wrk").c_str(), "%*lf %*lf %lf", &b2), 1);
+    EXPECT_EQ(b2, a.b[2]);
     remove_work_files();
     EXPECT_FALSE(dir.exists("bcoeff.wrk"));
 }
