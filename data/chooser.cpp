@@ -8,6 +8,7 @@
 
 #include "data/raw.h"
 #include "data/summary.h"
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -40,12 +41,9 @@ int nofile_screen(const char* name, const filekind& kind) {
 // The file is not of the kind's type. Returns 0 to ask for the name again,
 // -1 to leave.
 int improper_screen(const filekind& kind) {
-    clearlines();
-    setline(2, " You have read an improper ");
-    setline(3, " type of data file.");
-    clearscreen(0);
-    window(2, 0x4F, 4, 80, 4);
-    int key = statusline(0x30, 1, 1, 1);
+    static const char* const lines[] = {"", " You have read an improper ", " type of data file.",
+                                        ""};
+    int key = askwindow({.lines = lines, .n = 4, .attr = 0x4F, .top = 4, .left = 80, .hints = 1});
     if (key == '?') {
         kind.improper_help();
         return 0;

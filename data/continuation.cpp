@@ -1,6 +1,7 @@
 // The continuation dialog and its help.
 #include "data/continuation.h"
 
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -31,28 +32,25 @@ void continuation_help() {
 
 int ask_continuation() {
     for (;;) {
-        clearlines();
-        setline(2, " End of file has been reached.   ");
-        setline(4, " Do you wish to read more data");
-        setline(5, " from another file.");
-        setline(7, " NOTE: The next file MUST have");
-        setline(8, " the same structure and content.");
-        clearscreen(0);
-        window(2, 0x4F, 25, 80, 9);
-        int key = statusline(0x30, 1, 1, 4);
+        static const char* const lines[] = {"",
+                                            " End of file has been reached.   ",
+                                            "",
+                                            " Do you wish to read more data",
+                                            " from another file.",
+                                            "",
+                                            " NOTE: The next file MUST have",
+                                            " the same structure and content.",
+                                            ""};
+        int key = askwindow({.lines = lines, .n = 9, .attr = 0x4F, .hints = 1, .prompt = 4});
         if (key == '?') {
             continuation_help();
             continue;
         }
         if (key == '*') return -1;
         if (key != 'y' && key != 'Y') return 0;
-        clearlines();
-        setline(2, " You will now be asked to provide");
-        setline(3, " information about the continuation ");
-        setline(4, " file.");
-        clearscreen(0);
-        window(2, 0x4F, 25, 80, 5);
-        statusline(0x30, 0, 1, 1);
+        static const char* const next[] = {"", " You will now be asked to provide",
+                                           " information about the continuation ", " file.", ""};
+        askwindow({.lines = next, .n = 5, .attr = 0x4F});
         return 1;
     }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "data/continuation.h"
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -19,13 +20,8 @@ namespace {
 // A read that failed in the middle of a file (the file vanished, a device
 // error): the data read so far must not pass for the whole file.
 void read_failed() {
-    clearlines();
-    setline(1, "");
-    setline(2, " Your input file could not be read. ");
-    setline(3, "");
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 3);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " Your input file could not be read. ", ""};
+    askwindow({.lines = lines, .n = 3, .attr = 0x4F});
 }
 
 void counter_window(const rawcounter& c) {

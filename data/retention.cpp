@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/raw.h"
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -35,14 +36,10 @@ int too_many_window() {
 // " Do you wish to delete one or more variables?": 1 yes, 0 no, -1 leave.
 int delete_question() {
     for (;;) {
-        clearlines();
-        setline(1, "");
-        setline(2, " Do you wish to delete one or ");
-        setline(3, " or more variables?");
-        setline(4, "");
-        clearscreen(0);
-        window(2, 0x4F, 25, 80, 4);
-        int key = statusline(0x4F, 1, 1, 4);
+        static const char* const lines[] = {"", " Do you wish to delete one or ",
+                                            " or more variables?", ""};
+        int key = askwindow(
+            {.lines = lines, .n = 4, .attr = 0x4F, .status = 0x4F, .hints = 1, .prompt = 4});
         if (key == '?') {
             selecting_help();
             continue;
@@ -57,14 +54,17 @@ int select_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* 
                      int* nretained) {
     for (;;) {
         *nretained = 0;
-        clearlines();
-        setline(1, "");
-        setline(2, " Select the variables that you wish to ");
-        setline(3, " RETAIN in the correlation matrix.");
-        setline(4, "");
-        clearscreen(0);
-        window(2, 0x1F, 7, 80, 4);
-        statusline(0x1F, 1, 0, 4);
+        static const char* const lines[] = {"", " Select the variables that you wish to ",
+                                            " RETAIN in the correlation matrix.", ""};
+        askwindow({.lines = lines,
+                   .n = 4,
+                   .attr = 0x1F,
+                   .top = 7,
+                   .left = 80,
+                   .status = 0x1F,
+                   .hints = 1,
+                   .wait = 0,
+                   .prompt = 4});
         bool again = false;
         for (int i = 0; i < nvars && !again; ++i) {
             char text[80];

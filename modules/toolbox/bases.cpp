@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -14,14 +15,21 @@
 namespace {
 
 void drawscreen() {
-    clearlines();
-    setline(2, " NUMERIC BASE CONVERSIONS  ");
-    setline(4, " Convert numeric values");
-    setline(5, " from base, b1 =");
-    setline(6, " to base,   b2 =");
-    clearscreen(0x0A);
-    window(2, 0x1F, 5, 80, 7);
-    statusline(0x30, 2, 0, 1);
+    static const char* const lines[] = {"",
+                                        " NUMERIC BASE CONVERSIONS  ",
+                                        "",
+                                        " Convert numeric values",
+                                        " from base, b1 =",
+                                        " to base,   b2 =",
+                                        ""};
+    askwindow({.lines = lines,
+               .n = 7,
+               .attr = 0x1F,
+               .top = 5,
+               .left = 80,
+               .clear = 0x0A,
+               .hints = 2,
+               .wait = 0});
 }
 
 void putbase(int row, const char* format, double b) {
@@ -92,13 +100,8 @@ void showresult(const char* text, double b1, const std::string& result, double b
 // same bases, -1 to leave.
 int changebase() {
     for (;;) {
-        clearlines();
-        setline(1, "");
-        setline(2, " Change either base? ");
-        setline(3, "");
-        clearscreen(0);
-        window(2, 0x4F, 25, 80, 3);
-        int key = statusline(0x30, 1, 1, 4);
+        static const char* const lines[] = {"", " Change either base? ", ""};
+        int key = askwindow({.lines = lines, .n = 3, .attr = 0x4F, .hints = 1, .prompt = 4});
         if (key == '*') return -1;
         if (key == '?') {
             basehelp();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/ask.h"
 #include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
@@ -66,13 +67,10 @@ bool samefile(const char* a, const char* b) {
 }
 
 void samename() {
-    clearlines();
-    setline(2, " You cannot use the same name for ");
-    setline(3, " both the input and output files.");
-    setline(4, " Please re-enter your file names.");
-    clearscreen(0);
-    window(2, 0x2F, 4, 8, 5);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " You cannot use the same name for ",
+                                        " both the input and output files.",
+                                        " Please re-enter your file names.", ""};
+    askwindow({.lines = lines, .n = 5, .attr = 0x2F, .top = 4, .left = 8});
 }
 
 // A window of lines 2 to 1 + N with NAME below it, then a wait.
@@ -116,24 +114,28 @@ bool overwrite_ok(const char* name) {
 // Returns 0, or -1 for F10.
 int askkey_visible(char* key) {
     for (;;) {
-        clearlines();
-        setline(2, " Please enter a code  key of ");
-        setline(3, " 5 to 15 characters. Be sure");
-        setline(4, " to record and store it in a");
-        setline(5, " safe place.");
-        clearscreen(0x0E);
-        window(2, 0x1F, 4, 8, 6);
-        statusline(0x30, 2, 0, 11);
+        static const char* const lines[] = {"",
+                                            " Please enter a code  key of ",
+                                            " 5 to 15 characters. Be sure",
+                                            " to record and store it in a",
+                                            " safe place.",
+                                            ""};
+        askwindow({.lines = lines,
+                   .n = 6,
+                   .attr = 0x1F,
+                   .top = 4,
+                   .left = 8,
+                   .clear = 0x0E,
+                   .hints = 2,
+                   .wait = 0,
+                   .prompt = 11});
         locate(14, 8);
         getentry(key, 15);
         if (key[0] == '*') return -1;
         if (std::strlen(key) < 5) {
-            clearlines();
-            setline(2, " You must use at least 5 characters ");
-            setline(3, " in your code key.");
-            clearscreen(0);
-            window(2, 0x1F, 4, 8, 4);
-            statusline(0x30, 0, 1, 1);
+            static const char* const tooshort[] = {"", " You must use at least 5 characters ",
+                                                   " in your code key.", ""};
+            askwindow({.lines = tooshort, .n = 4, .attr = 0x1F, .top = 4, .left = 8});
             continue;
         }
         if (askyes(" Here is the code key that you ", " entered.  Is it correct?", key)) return 0;
@@ -143,15 +145,22 @@ int askkey_visible(char* key) {
 // The decoder's key, typed on black so that it cannot be seen; any length.
 // Returns 0, or -1 for F10.
 int askkey_hidden(char* key, int row, int col) {
-    clearlines();
-    setline(2, " Please enter the code key which ");
-    setline(3, " will decode your file.");
-    setline(5, " You will not be able to see it");
-    setline(6, " as you enter it, but it really");
-    setline(7, " is being received.");
-    clearscreen(0);
-    window(2, 0x1F, 4, 8, 8);
-    statusline(0x30, 2, 0, 11);
+    static const char* const lines[] = {"",
+                                        " Please enter the code key which ",
+                                        " will decode your file.",
+                                        "",
+                                        " You will not be able to see it",
+                                        " as you enter it, but it really",
+                                        " is being received.",
+                                        ""};
+    askwindow({.lines = lines,
+               .n = 8,
+               .attr = 0x1F,
+               .top = 4,
+               .left = 8,
+               .hints = 2,
+               .wait = 0,
+               .prompt = 11});
     locate(row, col);
     getentry(key, 15);
     return key[0] == '*' ? -1 : 0;

@@ -110,13 +110,8 @@ void run(bool append) {
         outfile_failed(name, append);
         return;
     }
-    clearlines();
-    setline(1, "");
-    setline(2, " Your output file is written ");
-    setline(3, "");
-    clearscreen(0);
-    window(2, 0x1F, 25, 80, 3);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " Your output file is written ", ""};
+    askwindow({.lines = lines, .n = 3, .attr = 0x1F});
 }
 
 void new_sample() { run(false); }

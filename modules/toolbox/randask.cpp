@@ -1,6 +1,7 @@
 // Questions and output screens of the random utilities.
 #include "modules/toolbox/randask.h"
 
+#include "frame/ask.h"
 #include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
@@ -16,13 +17,9 @@ constexpr int field_width = 20;  // the number field's 19 characters and the cur
 // The printer prompt once more, now with F10 offered as the way out, since
 // the printer did not open. Returns -1 for F10.
 int printeragain() {
-    clearlines();
-    setline(1, "");
-    setline(2, " Turn on your printer and load paper. ");
-    setline(3, "");
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 3);
-    return statusline(0x1F, 2, 1, 1) == '*' ? -1 : 0;
+    static const char* const lines[] = {"", " Turn on your printer and load paper. ", ""};
+    return askwindow({.lines = lines, .n = 3, .attr = 0x4F, .status = 0x1F, .hints = 2}) == '*' ? -1
+                                                                                                : 0;
 }
 
 }  // namespace

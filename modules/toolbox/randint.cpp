@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ask.h"
 #include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/outfile.h"
@@ -73,15 +74,10 @@ void todisk(int k) {
 
 void outputmenu(int k) {
     for (;;) {
-        clearlines();
-        setline(1, " Send output to: ");
-        setline(2, "");
-        setline(3, " A  Screen");
-        setline(4, " B  Printer");
-        setline(5, " C  Disk File");
-        clearscreen(0);
-        window(2, 0x1F, 4, 8, 5);
-        int key = statusline(0x30, 1, 1, 9);
+        static const char* const lines[] = {" Send output to: ", "", " A  Screen", " B  Printer",
+                                            " C  Disk File"};
+        int key = askwindow(
+            {.lines = lines, .n = 5, .attr = 0x1F, .top = 4, .left = 8, .hints = 1, .prompt = 9});
         if (key == '*') return;
         if (key == '?')
             menuassist();
