@@ -193,6 +193,8 @@ int read_raw_cases(rawpass* p) {
         // every case would cost the pass more than the case itself.
         char count[24];
         format6(p->cases, count);
+        int countlen = static_cast<int>(std::strlen(count));
+        bool shown = false;  // the whole count has been written in this file's window
         for (;;) {
             if (p->onrecord) p->onrecord(p);
             int r = rf.record(n, map, values);
@@ -208,7 +210,19 @@ int read_raw_cases(rawpass* p) {
             if (r == 0) break;  // the end of the file; a case cut short is dropped
             ++filecases;
             ++p->cases;
-            if (p->counting) putat(p->counter.attr, p->counter.row, 2, count_up(count));
+            if (p->counting) {
+                // Mostly only the last digit changes: only it is written then,
+                // once the whole count stands in the window.
+                const char last = count[countlen - 1];
+                count_up(count);
+                if (shown && last != '9' && last != ' ') {
+                    fillcells(p->counter.attr, p->counter.row, 1 + countlen, 1, last + 1);
+                } else {
+                    countlen = static_cast<int>(std::strlen(count));
+                    putat(p->counter.attr, p->counter.row, 2, count);
+                    shown = true;
+                }
+            }
             if (p->oncase) p->oncase(p, values);
         }
         rf.close();

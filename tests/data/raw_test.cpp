@@ -161,6 +161,29 @@ TEST(read_raw_cases, continuation_files_and_codes) {
     EXPECT_EQ(std::string(r.filename), dir.file("c.raw"));
 }
 
+// The counter of a continuation file goes on from the count of the files
+// before, in all its digits, and through each change of width: a counter
+// that wrote only its last digit once the count stood in the window must
+// not leave the first file's digits out of the second file's window.
+TEST(read_raw_cases, counter_across_files_and_widths) {
+    tempdir dir;
+    std::string first = "First\n12 1 R\nX\n";
+    for (int i = 1; i <= 12; ++i) first += std::to_string(i) + "\n";
+    dir.write("a.raw", first);
+    std::string second = "Second\n99 1 R\nX\n";
+    for (int i = 0; i < 99; ++i) second += "7 ";
+    dir.write("b.raw", second);
+    pass_run r;
+    pass(&r, dir, "a.raw", "y <Space> " + quoted(dir.file("b.raw")) + " <Enter> <Space> y n", {0});
+    ASSERT_EQ(r.rc, 0);
+    ASSERT_EQ(r.s.counters.size(), 111u);
+    for (size_t i = 0; i < r.s.counters.size(); ++i) {
+        char want[24];
+        std::snprintf(want, sizeof want, "%6zu", i + 1);
+        EXPECT_EQ(r.s.counters[i], want) << "case " << i + 1;
+    }
+}
+
 // A file without a code: nothing is in force.
 TEST(read_raw_cases, no_code) {
     tempdir dir;
