@@ -9,13 +9,26 @@
 
 namespace {
 
-// Sets the shift of every variable not yet shifted whose value in X is
-// present: its first accepted value.
+// The power of two that brings V near 1: 2^-e for V = m * 2^e, kept within
+// the range where it and its inverse are normal doubles; 1 for 0.
+double scale_for(double v) {
+    if (v == 0.0 || !std::isfinite(v)) return 1.0;
+    int e = 0;
+    std::frexp(v, &e);
+    if (e > 1000) e = 1000;
+    if (e < -1000) e = -1000;
+    return std::ldexp(1.0, -e);
+}
+
+// Sets the shift and scale of every variable not yet shifted whose value in
+// X is present: its first accepted value, and the power of two near its
+// inverse.
 void set_shifts(crossprod* a, const double* x, double missing) {
     for (int i = 0; i < a->nvars; ++i) {
         if (a->shifted[i] || x[i] == missing) continue;
         a->shifted[i] = true;
         a->shift[i] = x[i];
+        a->scale[i] = scale_for(x[i]);
         --a->unshifted;
     }
 }
@@ -42,16 +55,19 @@ double squares(double q, double s, int64_t n) {
     return ss > 0.0 && std::isfinite(ss) ? ss : 0.0;
 }
 
-double stddev(double ss, int64_t n) {
+// The standard deviation from the sum of squared scaled deviations SS of N
+// values scaled by SCALE; 0 when it cannot be computed or is not finite.
+double stddev(double ss, int64_t n, double scale) {
     if (n < 2 || !(ss > 0.0)) return 0.0;
-    return std::sqrt(ss / static_cast<double>(n - 1));
+    double sd = std::sqrt(ss / static_cast<double>(n - 1)) / scale;
+    return std::isfinite(sd) ? sd : 0.0;
 }
 
-// The mean from the SHIFT and the sum S of N shifted values; 0 when there
-// is none, or when the sum overflowed.
-double mean(double shift, double s, int64_t n) {
+// The mean from the SHIFT and the sum S of N shifted values scaled by
+// SCALE; 0 when there is none, or when the sum overflowed.
+double mean(double shift, double s, int64_t n, double scale) {
     if (n <= 0) return 0.0;
-    double m = shift + s / static_cast<double>(n);
+    double m = shift + s / static_cast<double>(n) / scale;
     return std::isfinite(m) ? m : 0.0;
 }
 
@@ -63,6 +79,7 @@ void crossprod_start(crossprod* a, int nvars, bool pairwise) {
     a->nvars = nvars;
     a->pairwise = pairwise;
     a->unshifted = nvars;
+    for (int i = 0; i < nvars; ++i) a->scale[i] = 1.0;
 }
 
 void crossprod_add(crossprod* a, const double* x, double missing) {
@@ -77,7 +94,7 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
     if (complete) {
         ++a->complete;
         for (int i = 0; i < k; ++i) {
-            d[i] = x[i] - a->shift[i];
+            d[i] = (x[i] - a->shift[i]) * a->scale[i];
             a->sum[i] += d[i];
         }
         // Row i of the triangle is contiguous: cp[(i,i)] .. cp[(i,k-1)].
@@ -95,7 +112,7 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
     bool present[crossprod_max_vars];
     for (int i = 0; i < k; ++i) {
         present[i] = x[i] != missing;
-        d[i] = present[i] ? x[i] - a->shift[i] : 0.0;
+        d[i] = present[i] ? (x[i] - a->shift[i]) * a->scale[i] : 0.0;
     }
     for (int i = 0; i < k; ++i) {
         if (!present[i]) continue;
@@ -125,8 +142,8 @@ void crossprod_results(const crossprod* a, double* means, double* sds, double* c
         double ss[crossprod_max_vars];
         for (int i = 0; i < k; ++i) {
             ss[i] = squares(a->cp[packed_index(i, i, k)], a->sum[i], nc);
-            means[i] = mean(a->shift[i], a->sum[i], nc);
-            sds[i] = stddev(ss[i], nc);
+            means[i] = mean(a->shift[i], a->sum[i], nc, a->scale[i]);
+            sds[i] = stddev(ss[i], nc, a->scale[i]);
         }
         for (int i = 0; i < k; ++i) {
             for (int j = i; j < k; ++j) {
@@ -149,8 +166,8 @@ void crossprod_results(const crossprod* a, double* means, double* sds, double* c
         const long p = packed_index(i, i, k);
         const int64_t m = nc + a->pn[p];
         const double s = a->sum[i] + a->pa[p];
-        means[i] = mean(a->shift[i], s, m);
-        sds[i] = stddev(squares(a->cp[p] + a->paa[p], s, m), m);
+        means[i] = mean(a->shift[i], s, m, a->scale[i]);
+        sds[i] = stddev(squares(a->cp[p] + a->paa[p], s, m), m, a->scale[i]);
         corr[p] = 1.0;
         if (counts) counts[p] = m;
     }

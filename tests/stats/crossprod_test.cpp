@@ -171,9 +171,10 @@ TEST(crossprod, degenerate_data_give_zeros_never_nan) {
         {"a pair never present together, pairwise", true, {{1, -1}, {-1, 2}, {-1, 3}}},
         {"a pair present together once, pairwise", true, {{1, 2}, {-1, 3}, {-1, 4}}},
         // x: the squares of 1e155 and -1e155 overflow while their sum is 0;
-        // y: the sum of squares and the square of the sum overflow.
-        {"overflow, listwise", false, {{0, 1.5e308}, {1e155, 1.7e308}, {-1e155, 1e308}}},
-        {"overflow, pairwise", true, {{0, 1.5e308}, {1e155, 1.7e308}, {-1e155, 1e308}}},
+        // y: the sum of squares and the square of the sum overflow. Both
+        // start at 0, so their scale stays 1.
+        {"overflow, listwise", false, {{0, 0}, {1e155, 1.7e308}, {-1e155, 1e308}}},
+        {"overflow, pairwise", true, {{0, 0}, {1e155, 1.7e308}, {-1e155, 1e308}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +191,24 @@ TEST(crossprod, degenerate_data_give_zeros_never_nan) {
     EXPECT_EQ(once.means[1], 2.5);
     EXPECT_NEAR(once.sds[1], std::sqrt(0.5), 1e-15);
     EXPECT_EQ(n(once, 0, 1, 2), 0);
+}
+
+// Values near 1e200 and near 1e-200: their squares overflow or underflow a
+// double, the scaled deviations do not. x = 1e200 2e200 3e200 and y = 3e-200
+// 2e-200 1e-200: means 2e200 and 2e-200, deviations -1 0 1 and 1 0 -1 (times
+// 1e200 or 1e-200), SS 2, so SD sqrt(2/2) = 1e200 and 1e-200, r = -2/2 = -1.
+TEST(crossprod, values_near_1e200_and_1e_minus_200) {
+    for (bool pairwise : {false, true}) {
+        SCOPED_TRACE(pairwise);
+        auto res = run(2, pairwise, {{1e200, 3e-200}, {2e200, 2e-200}, {3e200, 1e-200}});
+        EXPECT_NEAR(res.means[0] / 2e200, 1.0, 1e-15);
+        EXPECT_NEAR(res.means[1] / 2e-200, 1.0, 1e-15);
+        EXPECT_NEAR(res.sds[0] / 1e200, 1.0, 1e-15);
+        EXPECT_NEAR(res.sds[1] / 1e-200, 1.0, 1e-15);
+        EXPECT_NEAR(r(res, 0, 1, 2), -1.0, 1e-15);
+        EXPECT_EQ(r(res, 0, 0, 2), 1.0);
+        EXPECT_EQ(r(res, 1, 1, 2), 1.0);
+    }
 }
 
 TEST(crossprod, counts_go_beyond_sixteen_bits) {
