@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "tests/support/harness.h"
@@ -59,18 +60,24 @@ const open_case open_cases[] = {
      " You have read a file with 40000 cases  "},
 };
 
-TEST(open_raw_file, checks_and_screens) {
-    for (const auto& c : open_cases) {
+// Runs the chooser CHOOSE over each of CASES, the file written as NAME.
+void check_open(const open_case* cases, size_t n, int (*choose)(char*), const char* name) {
+    for (size_t i = 0; i < n; ++i) {
+        const open_case& c = cases[i];
         tempdir dir;
-        dir.write("d.raw", c.content);
-        script_logged(dir, quoted(dir.file("d.raw")) + " <Enter> " + c.keys);
-        char name[56] = {};
-        EXPECT_EQ(open_raw_file(name), c.rc) << c.what;
+        dir.write(name, c.content);
+        script_logged(dir, quoted(dir.file(name)) + " <Enter> " + c.keys);
+        char chosen[56] = {};
+        EXPECT_EQ(choose(chosen), c.rc) << c.what;
         if (c.rc == 0) {
-            EXPECT_EQ(std::string(name), dir.file("d.raw")) << c.what;
+            EXPECT_EQ(std::string(chosen), dir.file(name)) << c.what;
         }
         EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
     }
+}
+
+TEST(open_raw_file, checks_and_screens) {
+    check_open(open_cases, std::size(open_cases), open_raw_file, "d.raw");
 }
 
 // A name that opens but cannot be read (a directory): the "does not exist"
@@ -96,14 +103,6 @@ TEST(open_raw_file, long_header_in_column_1) {
     EXPECT_EQ(screen_row(12), header);
 }
 
-struct summary_case {
-    const char* what;
-    std::string content;
-    std::string keys;  // after the file name and Enter
-    int rc;
-    const char* shown;  // a text the screen log must hold
-};
-
 // A summary data file as RTABLE writes it, of NVARS variables: counts
 // line "10 NVARS S ", names, means, standard deviations, correlations.
 std::string summary_file(int nvars) {
@@ -112,7 +111,7 @@ std::string summary_file(int nvars) {
     return s + "\r\n\r\n";
 }
 
-const summary_case summary_cases[] = {
+const open_case summary_cases[] = {
     {"a good file", summary_file(3), "<Space> y", 0, " and   3 variables. It is described by  "},
     {"its header is shown", summary_file(3), "<Space> y", 0,
      "                                    Matrix"},
@@ -136,17 +135,7 @@ const summary_case summary_cases[] = {
 };
 
 TEST(open_summary_file, checks_and_screens) {
-    for (const auto& c : summary_cases) {
-        tempdir dir;
-        dir.write("d.sum", c.content);
-        script_logged(dir, quoted(dir.file("d.sum")) + " <Enter> " + c.keys);
-        char name[56] = {};
-        EXPECT_EQ(open_summary_file(name), c.rc) << c.what;
-        if (c.rc == 0) {
-            EXPECT_EQ(std::string(name), dir.file("d.sum")) << c.what;
-        }
-        EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
-    }
+    check_open(summary_cases, std::size(summary_cases), open_summary_file, "d.sum");
 }
 
 // Where the two kinds differ on screen: the missing file's name (as it is,

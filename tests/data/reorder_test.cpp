@@ -14,13 +14,6 @@
 
 namespace {
 
-void start(const tempdir& dir, const std::string& keys) {
-    std::remove(dir.file("screen.log").c_str());
-    setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
-    dispmode = 1;
-    script(keys);
-}
-
 // y to the question, then the two pages of the order code instructions.
 const std::string yes = "y <Space> <Space> ";
 
@@ -78,7 +71,7 @@ const raw_case raw_cases[] = {
 TEST(reorder_variables, dialog) {
     for (const auto& c : raw_cases) {
         tempdir dir;
-        start(dir, c.keys);
+        script_logged(dir, c.keys);
         char names[raw_max_vars][raw_name_len + 1] = {"A", "B", "C", "D"};
         int16_t map[raw_max_vars] = {0, -1, 1, 2};
         EXPECT_EQ(reorder_variables(3, 4, names, map), c.rc) << c.what;
@@ -114,7 +107,7 @@ struct summary3 {
 
 TEST(reorder_summary_variables, moves_rows_and_columns) {
     tempdir dir;
-    start(dir, yes + "2 <Enter> 0 <Enter> 1 <Enter>");
+    script_logged(dir, yes + "2 <Enter> 0 <Enter> 1 <Enter>");
     summary3 s;
     double scratch[1326];
     ASSERT_EQ(reorder_summary_variables(3, s.names, s.means, s.sds, s.corr, scratch), 0);
@@ -153,7 +146,7 @@ TEST(reorder_summary_variables, refusals_and_ways_out) {
     };
     for (const auto& c : cases) {
         tempdir dir;
-        start(dir, c.keys);
+        script_logged(dir, c.keys);
         summary3 s;
         double scratch[1326];
         EXPECT_EQ(reorder_summary_variables(3, s.names, s.means, s.sds, s.corr, scratch), c.rc)
@@ -189,7 +182,7 @@ TEST(retain_summary_variables, compacts_in_place) {
     };
     for (const auto& c : cases) {
         tempdir dir;
-        start(dir, c.keys);
+        script_logged(dir, c.keys);
         summary3 s;
         int n = 3;
         EXPECT_EQ(retain_summary_variables(&n, s.names, s.means, s.sds, s.corr), c.rc) << c.what;

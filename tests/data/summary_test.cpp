@@ -15,14 +15,6 @@
 
 namespace {
 
-void start(const tempdir& dir, const std::string& keys) {
-    std::remove(dir.file("screen.log").c_str());
-    setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
-    dispmode = 1;
-    outdrive = 1;
-    script(keys);
-}
-
 // x = 1 2 3 4, y = 2 4 5 9 (worked in the crossprod tests): means 2.5 and
 // 5, SDs sqrt(5/3) and sqrt(26/3), r = 11/sqrt(130).
 const char names2[2][raw_name_len + 1] = {"X", "Y"};
@@ -63,7 +55,7 @@ struct readback {
 
 // Reads DIR/NAME with the keys KEYS (retention question included).
 readback read(const tempdir& dir, const std::string& name, const std::string& keys) {
-    start(dir, keys);
+    script_logged(dir, keys);
     readback r;
     r.rc =
         read_summary_file(dir.file(name).c_str(), &r.cases, &r.n, r.means, r.sds, r.corr, r.names);
@@ -72,7 +64,7 @@ readback read(const tempdir& dir, const std::string& name, const std::string& ke
 
 TEST(write_summary_file, stored_file_reads_back_to_the_printed_precision) {
     tempdir dir;
-    start(dir, "y \"" + dir.file("s.sum") + "\" <Enter> \"Two\" <Enter>");
+    script_logged(dir, "y \"" + dir.file("s.sum") + "\" <Enter> \"Two\" <Enter>");
     ASSERT_EQ(write_summary_file(4, 2, corr2, means2, sds2, names2), 0);
     ASSERT_EQ(dir.read("s.sum"), file2);
     EXPECT_NE(dir.read("screen.log").find(" as a Summary Data disk file?"), std::string::npos);
@@ -109,7 +101,7 @@ TEST(write_summary_file, declined_left_and_failed) {
         std::string keys = c.keys;
         size_t at = keys.find("NAME");
         if (at != std::string::npos) keys.replace(at, 4, dir.path());
-        start(dir, keys);
+        script_logged(dir, keys);
         EXPECT_EQ(write_summary_file(4, 2, corr2, means2, sds2, names2), c.rc) << c.what;
         EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
     }
@@ -119,7 +111,7 @@ TEST(write_summary_file, writes_over_an_existing_file_after_the_warning) {
     // y to the overwrite warning: the new text takes the old file's place.
     tempdir dir;
     dir.write("s.sum", "old");
-    start(dir, "y \"" + dir.file("s.sum") + "\" <Enter> y \"Two\" <Enter>");
+    script_logged(dir, "y \"" + dir.file("s.sum") + "\" <Enter> y \"Two\" <Enter>");
     ASSERT_EQ(write_summary_file(4, 2, corr2, means2, sds2, names2), 0);
     EXPECT_EQ(dir.read("s.sum"), file2);
 }

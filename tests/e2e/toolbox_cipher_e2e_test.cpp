@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/support/harness.h"
@@ -33,13 +31,6 @@ std::string decode_keys(const std::string& enc, const std::string& out, const st
 }
 
 const std::string leave = "<F10> <F10>";  // the encryption menu, then the main menu
-
-std::string readfixture(const std::string& name) {
-    std::ifstream in(fixture(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 bool shows(const run_result& r, const std::string& text) { return r.find(text) != nullptr; }
 
@@ -118,7 +109,7 @@ TEST(toolbox_cipher, refuses_a_source_that_would_not_come_back) {
 TEST(toolbox_cipher, prepared_tab_decodes_as_i_and_views) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
-    dir.write("tab.enc", readfixture("toolbox_tab.enc"));
+    dir.write("tab.enc", read_fixture("toolbox_tab.enc"));
     run_result r = run_program("toolbox", dir,
                                enter + decode_keys("tab.enc", "tab.txt", "secret") + "<Space> " +
                                    "c " + q("tab.enc") + "<Enter> <Space> " + q("secret") +
@@ -135,7 +126,7 @@ TEST(toolbox_cipher, short_and_empty_keys) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
     dir.write("src.txt", "short key\n");
-    dir.write("empty.enc", readfixture("toolbox_emptykey.enc"));
+    dir.write("empty.enc", read_fixture("toolbox_emptykey.enc"));
     // A key of 4 characters is refused and asked again; 5 are taken.
     std::string keys = enter + "a " + q("src.txt") + "<Enter> " + q("src.enc") + "<Enter> " +
                        q("abcd") + "<Enter> <Space> " + q("abcde") + "<Enter> y <Space> n " +
@@ -164,7 +155,7 @@ TEST(toolbox_cipher, unwritable_output_is_told_and_nothing_kept) {
         tempdir dir;
         dir.write("tarn.sys", "1 1\n");
         dir.write("src.txt", "keep me\n");
-        dir.write("good.enc", readfixture("toolbox_tab.enc"));
+        dir.write("good.enc", read_fixture("toolbox_tab.enc"));
         run_result r = run_program("toolbox", dir, enter + c.keys + leave);
         ASSERT_EQ(r.status, 0) << r.err << c.keys;
         EXPECT_TRUE(shows(r, " not be created or written.  Nothing ")) << c.keys;

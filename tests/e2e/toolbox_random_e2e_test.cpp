@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,22 +39,6 @@ run_result run(const tempdir& dir, const std::string& keys,
                const std::vector<std::string>& env = {}) {
     dir.write("tarn.sys", "1 1\n");
     return run_program("toolbox", dir, keys, env);
-}
-
-std::vector<long> numbers(const std::string& text) {
-    std::vector<long> out;
-    std::istringstream in(text);
-    long v;
-    while (in >> v) out.push_back(v);
-    return out;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
 }
 
 // The printer prompts of a run, and how many of them offer F10 as the way
@@ -105,7 +88,7 @@ TEST(toolbox_random, twenty_five_values_to_disk_and_the_same_seed_again) {
     EXPECT_EQ(text[70], '\n');
     EXPECT_EQ(text[141], '\n');
     EXPECT_EQ(text.back(), ' ');
-    auto v = numbers(text);
+    auto v = values_in<long>(text);
     ASSERT_EQ(v.size(), 25u);
     EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
     EXPECT_GE(v.front(), 100);
@@ -155,7 +138,7 @@ TEST(toolbox_random, five_hundred_values_printed_with_a_page_break) {
     EXPECT_EQ(page1.substr(0, 8), "\n\n\n     ");
     EXPECT_EQ(std::count(page1.begin(), page1.end(), '\n'), 3 + 50);
     EXPECT_EQ(text.substr(ff + 1), "\n\n\n     \f");
-    auto v = numbers(page1);
+    auto v = values_in<long>(page1);
     ASSERT_EQ(v.size(), 500u);
     EXPECT_TRUE(std::adjacent_find(v.begin(), v.end(), [](long a, long b) { return a >= b; }) ==
                 v.end());  // ascending and all different
@@ -215,18 +198,18 @@ TEST(toolbox_random, normal_variables_added_to_a_file) {
                                 " <Space>" + normal_keys('b', fresh) + " <Space> <F10> <F10>");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_LT(screen_index(r, "WARNING"), 0);  // added cases never ask
-    auto lines = lines_of(dir.read("n.dat"));
+    auto lines = lines_in(dir.read("n.dat"));
     ASSERT_EQ(lines.size(), 6u + 15);
     EXPECT_EQ(lines[0], "ten cases");
     EXPECT_EQ(lines[2], "10 3 R -9.00000");  // still the first ten cases
     EXPECT_EQ(lines[4], "VAR0 VAR1 VAR2 ");
     for (size_t i = 6; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].size(), 15u) << i;  // three "%4.0lf " values near 50
-        EXPECT_EQ(numbers(lines[i]).size(), 3u) << i;
+        EXPECT_EQ(values_in<long>(lines[i]).size(), 3u) << i;
     }
     // A missing file gets the data lines alone, the same as those added with
     // the same seed.
-    auto added = lines_of(dir.read("fresh.dat"));
+    auto added = lines_in(dir.read("fresh.dat"));
     ASSERT_EQ(added.size(), 5u);
     EXPECT_TRUE(std::equal(added.begin(), added.end(), lines.begin() + 16));
 }
@@ -248,7 +231,7 @@ TEST(toolbox_random, normal_variables_counts_and_seed) {
         dir, "d" + normal_keys('a', a) + " <Space>" + normal_keys('a', b) + " <Space> <F10> <F10>");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string text = dir.read("a.dat");
-    auto lines = lines_of(text);
+    auto lines = lines_in(text);
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[2], "2 1 R 0.00000");
     EXPECT_EQ(dir.read("b.dat"), text);
@@ -268,7 +251,7 @@ TEST(toolbox_random, normal_variables_overwrite_asks_first) {
     // The name under the warning is visible: yellow on black from row 16,
     // column 23 (with attributes, each screen of the log is 25 rows of text
     // and then 25 rows of two hex digits per cell).
-    auto log = lines_of(dir.read("screen.log"));
+    auto log = lines_in(dir.read("screen.log"));
     auto at = std::find_if(log.begin(), log.end(), [](const std::string& l) {
         return l.find("WARNING WARNING WARNING WARNING") != std::string::npos;
     });

@@ -3,21 +3,12 @@
 // written table is compared with a fixture made with Python's % formatting.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/harness.h"
 
 namespace {
-
-std::string readfixture(const std::string& name) {
-    std::ifstream in(fixture(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<const logged_screen*> screens_with(const run_result& r, const std::string& text) {
     std::vector<const logged_screen*> found;
@@ -111,7 +102,7 @@ TEST(toolbox_ascii, written_table_and_unwritable_file) {
                                "g \"table.txt\" <Enter> g \"nodir/table.txt\" <Enter> <Space> "
                                "g <F10> <F10>");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(dir.read("table.txt"), readfixture("toolbox_ascii_table.txt"));
+    EXPECT_EQ(dir.read("table.txt"), read_fixture("toolbox_ascii_table.txt"));
     EXPECT_EQ(screens_with(r, " not be created or written.  Nothing ").size(), 1u);
     EXPECT_FALSE(dir.exists("nodir"));
 }

@@ -211,3 +211,11 @@ std::string read_fixture(const std::string& name) {
     s << in.rdbuf();
     return s.str();
 }
+
+std::vector<std::string> lines_in(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}

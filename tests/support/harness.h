@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,3 +89,17 @@ std::string nist_file(const std::string& name);
 
 // The contents of the file under tests/fixtures.
 std::string read_fixture(const std::string& name);
+
+// The lines of TEXT without their line ends.
+std::vector<std::string> lines_in(const std::string& text);
+
+// The white-space separated values of TEXT read as T, up to the first that
+// does not read.
+template <class T>
+std::vector<T> values_in(const std::string& text) {
+    std::vector<T> out;
+    std::istringstream in(text);
+    T v;
+    while (in >> v) out.push_back(v);
+    return out;
+}

@@ -1,12 +1,12 @@
 // Conversions between bases on plain values. Expected results worked out by
 // hand (1025 octal = 1*512 + 2*8 + 5 = 533 = 2*256 + 1*16 + 5 = 215 hex) or
 // with Python's int(text, base) and bin()/format().
+#include "modules/toolbox/bases_convert.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
-
-#include "modules/toolbox/bases_convert.h"
 
 namespace {
 

@@ -1,28 +1,21 @@
 // The random normal variables file as text: the 16-bit count reading, the
 // three header records and the case lines, checked against an independent
 // model of the generator.
+#include "modules/toolbox/normdev_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "modules/toolbox/normdev_data.h"
 #include "stats/rand48.h"
+#include "tests/support/harness.h"
 #include "tests/support/rand48_model.h"
 
 namespace {
-
-std::vector<double> tokens(const std::string& text) {
-    std::vector<double> out;
-    std::istringstream in(text);
-    double v;
-    while (in >> v) out.push_back(v);
-    return out;
-}
 
 TEST(normdev, counts_read_as_16_bit_atoi) {
     struct atoi_case {
@@ -94,7 +87,7 @@ TEST(normdev, negative_deviation_mirrors_about_the_mean) {
     normdev_case(&up, 50, 0, 100);
     rng_seed(77);
     normdev_case(&down, 50, 0, -100);
-    auto a = tokens(up), b = tokens(down);
+    auto a = values_in<double>(up), b = values_in<double>(down);
     ASSERT_EQ(a.size(), 50u);
     ASSERT_EQ(b.size(), 50u);
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], -b[i]) << i;

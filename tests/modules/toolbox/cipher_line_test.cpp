@@ -3,13 +3,13 @@
 // written in Python (drand48 as the 48-bit recurrence x = 5DEECE66Dh x + 0Bh
 // mod 2^48, seeded with (seed << 16) | 330Eh; the cipher rules as stated in
 // cipher_line.h).
+#include "modules/toolbox/cipher_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "modules/toolbox/cipher_line.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Random integer samples: the seed rule, the refused counts, the drawing
 // against an independent model of the generator, and the text written to a
 // disk file and to the printer.
+#include "modules/toolbox/randint_sample.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "modules/toolbox/randint_sample.h"
 #include "stats/rand48.h"
 #include "tests/support/rand48_model.h"
 

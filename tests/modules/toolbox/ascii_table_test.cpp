@@ -1,14 +1,13 @@
 // Rows of the ASCII table and the written table. The expected file was
 // made with Python's % formatting (the same conversions as printf).
+#include "modules/toolbox/ascii_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "modules/toolbox/ascii_table.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -47,10 +46,7 @@ TEST(ascii, written_table_byte_for_byte) {
     std::string got;
     for (int c; (c = std::fgetc(f)) != EOF;) got.push_back(static_cast<char>(c));
     std::fclose(f);
-    std::ifstream in(fixture("toolbox_ascii_table.txt"), std::ios::binary);
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str());
+    EXPECT_EQ(got, read_fixture("toolbox_ascii_table.txt"));
     // 256 code rows, and the note without a final newline.
     EXPECT_EQ(std::count(got.begin(), got.end(), '\n'), 2 + 1 + 256 + 2);
     EXPECT_EQ(got.substr(got.size() - 35), "     NPC = Non-printable character.");
