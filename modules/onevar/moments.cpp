@@ -16,6 +16,8 @@ namespace {
 // vector operation each.
 typedef double v2 __attribute__((vector_size(16)));
 typedef double v4 __attribute__((vector_size(32)));
+typedef int64_t i2 __attribute__((vector_size(16)));
+constexpr int64_t sign_bit = INT64_MIN;
 
 // twosum_add on every lane (Knuth's and Møller's error-free two-sum).
 inline void twosum4(v4& s, v4& c, const v4& x) {
@@ -44,31 +46,32 @@ double fold(double p, int64_t* e) {
     return std::bit_cast<double>((b & mantissa_bits) | exponent_one);
 }
 
-// The deviation of X from the first value is 0 no more, or beyond the
-// limit: the scale moves up to it, so that the scaled deviation lies in
-// [1, 4), and the sums of scaled deviations already made follow exactly
-// (what they lose is below 2^-1074 of the new powers, nothing a sum of
-// them can show).
-void rescale(moments* m, double x) {
+// Lane L of X (the value itself, or its deviation from the first value)
+// is 0 no more, or beyond the limit: its scale moves up to it, so that the
+// scaled number lies in [1, 2), and the sums already made in that lane
+// follow exactly (what they lose is below 2^-1074 of the new powers,
+// nothing a sum of them can show).
+void rescale(moments* m, int lane, double x) {
     // Halved, the difference cannot overflow.
-    double w = std::fabs(x * 0.5 - m->shift * 0.5);
+    const double base = lane == 0 ? 0.0 : m->shift;
+    double w = std::fabs(x * 0.5 - base * 0.5);
     int e = w > 0.0 ? std::ilogb(w) + 1 : -1000;
     // 2^-e and the scaled first value stay representable.
     if (e < -1000) e = -1000;
     if (e > 1074) e = 1074;
-    if (m->limit == 0.0) {
-        m->scale = e;  // every sum of deviations is still 0
-    } else if (e > m->scale) {
-        const int delta = e - m->scale;
+    if (m->limit[lane] == 0.0) {
+        m->scale[lane] = e;  // every sum of the lane is still 0
+    } else if (e > m->scale[lane]) {
+        const int delta = e - m->scale[lane];
         for (int k = 0; k < 4; ++k) {
-            m->s[k][1] = std::ldexp(m->s[k][1], -(k + 1) * delta);
-            m->c[k][1] = std::ldexp(m->c[k][1], -(k + 1) * delta);
+            m->s[k][lane] = std::ldexp(m->s[k][lane], -(k + 1) * delta);
+            m->c[k][lane] = std::ldexp(m->c[k][lane], -(k + 1) * delta);
         }
-        m->scale = e;
+        m->scale[lane] = e;
     }
-    m->down = std::ldexp(1.0, -m->scale);
-    m->cdown = m->shift * m->down;
-    m->limit = deviation_limit;
+    m->down[lane] = std::ldexp(1.0, -m->scale[lane]);
+    m->cdown[lane] = base * m->down[lane];
+    m->limit[lane] = deviation_limit;
 }
 
 }  // namespace
@@ -98,7 +101,7 @@ namespace {
         while (count > 0 && !std::islessgreater(*x, missing)) --count, x += stride;
         if (count == 0) return;
         m->shift = m->minimum = m->maximum = *x;
-        m->cdown = *x * m->down;
+        m->cdown[1] = *x * m->down[1];
     }
     // {of x, of d', of x^2, of d'^2} and {of x^3, of d'^3, of x^4, of d'^4}
     v4 s12, s34, c12, c34;
@@ -106,7 +109,8 @@ namespace {
     load4(c12, &m->c[0][0]), load4(c34, &m->c[2][0]);
     int64_t n = m->n;
     double mn = m->minimum, mx = m->maximum;
-    double down = m->down, cdown = m->cdown, limit = m->limit;
+    v2 down = {m->down[0], m->down[1]}, cdown = {m->cdown[0], m->cdown[1]};
+    v2 limits = {m->limit[0], m->limit[1]};
     double lp = m->logsum.p;
     int64_t le = m->logsum.e, ln = m->logsum.n;
     double rs = m->recsum.s, rc = m->recsum.c;
@@ -114,21 +118,27 @@ namespace {
     for (int i = 0; i < count; ++i, x += stride) {
         const double v = *x;
         if (!std::islessgreater(v, missing)) continue;  // equal to the code, or NaN
-        // (x - c) 2^-e, computed as x 2^-e - c 2^-e: the same number where
-        // nothing overflows, and no overflow where x and c lie far apart.
-        double d = v * down - cdown;
-        if (!(std::fabs(d) <= limit)) {
+        // x 2^-f, and (x - c) 2^-e computed as x 2^-e - c 2^-e: the same
+        // number where nothing overflows, and no overflow where x and c lie
+        // far apart.
+        const v2 xx = {v, v};
+        v2 p1 = xx * down - cdown;
+        // |p1| by clearing the sign bits; no NaN: values are finite.
+        const v2 mag = reinterpret_cast<v2>(reinterpret_cast<i2>(p1) & i2{~sign_bit, ~sign_bit});
+        const i2 beyond = mag > limits;
+        if (__builtin_expect((beyond[0] | beyond[1]) != 0, 0)) {
             store4(&m->s[0][0], s12), store4(&m->s[2][0], s34);
             store4(&m->c[0][0], c12), store4(&m->c[2][0], c34);
-            rescale(m, v);
+            for (int lane = 0; lane < 2; ++lane)
+                if (!(std::fabs(p1[lane]) <= m->limit[lane])) rescale(m, lane, v);
             load4(s12, &m->s[0][0]), load4(s34, &m->s[2][0]);
             load4(c12, &m->c[0][0]), load4(c34, &m->c[2][0]);
-            down = m->down, cdown = m->cdown, limit = m->limit;
-            d = v * down - cdown;
+            down = v2{m->down[0], m->down[1]}, cdown = v2{m->cdown[0], m->cdown[1]};
+            limits = v2{m->limit[0], m->limit[1]};
+            p1 = xx * down - cdown;
         }
         ++n;
-        // Powers by repeated multiplication, of x and of d' at once.
-        const v2 p1 = {v, d};
+        // Powers by repeated multiplication, of x' and of d' at once.
         const v2 p2 = p1 * p1;
         const v2 p3 = p2 * p1;
         const v2 p4 = p3 * p1;
@@ -171,14 +181,21 @@ namespace {
     m->recrefused = recrefused;
 }
 
+// Each compiled with MEANS known, so that the loop does not ask.
 [[gnu::target("avx2")]] void add_run_avx2(moments* m, const double* x, size_t stride, int count,
                                           double missing, bool means) {
-    add_run(m, x, stride, count, missing, means);
+    if (means)
+        add_run(m, x, stride, count, missing, true);
+    else
+        add_run(m, x, stride, count, missing, false);
 }
 
 void add_run_plain(moments* m, const double* x, size_t stride, int count, double missing,
                    bool means) {
-    add_run(m, x, stride, count, missing, means);
+    if (means)
+        add_run(m, x, stride, count, missing, true);
+    else
+        add_run(m, x, stride, count, missing, false);
 }
 
 }  // namespace
@@ -200,24 +217,6 @@ dd dev_of(const moments& m, int k) { return two_sum(m.s[k - 1][1], m.c[k - 1][1]
 
 dd scaled(dd x, int e) { return {std::ldexp(x.hi, e), std::ldexp(x.lo, e)}; }
 
-// The sum of x^K when the raw sum overflowed on the way (a power of a value
-// beyond the range, perhaps with the sum itself within it): from the scaled
-// sums of deviations, x^K = (c + d)^K summed term by term of the binomial,
-// with c' = c 2^-e:  2^(K e) sum over j of C(K, j) c'^(K-j) S'j  (S'0 = N).
-double raw_from_deviations(const moments& m, int k) {
-    static const double binom[5][5] = {{1}, {1, 1}, {1, 2, 1}, {1, 3, 3, 1}, {1, 4, 6, 4, 1}};
-    const dd c{m.cdown, 0.0};
-    dd r{0.0, 0.0};
-    for (int j = 0; j <= k; ++j) {
-        dd t{binom[k][j], 0.0};
-        for (int i = 0; i < k - j; ++i) t = t * c;
-        t = t * (j == 0 ? dd{static_cast<double>(m.n), 0.0} : dev_of(m, j));
-        r = r + t;
-    }
-    double v = std::ldexp(val(r), k * m.scale);
-    return std::isfinite(v) ? v : HUGE_VAL;
-}
-
 }  // namespace
 
 void moments_stats(const moments& m, onestats* s) {
@@ -229,7 +228,7 @@ void moments_stats(const moments& m, onestats* s) {
         return;
     }
     const double n = static_cast<double>(m.n);
-    const int e = m.scale;
+    const int e = m.scale[1];
     const dd nn{n, 0.0};
     const dd n2 = nn * nn;  // beyond 94,906,265 values, N^2 is no longer exact in a double
     const dd s1 = dev_of(m, 1), s2 = dev_of(m, 2), s3 = dev_of(m, 3), s4 = dev_of(m, 4);
@@ -264,8 +263,5 @@ void moments_stats(const moments& m, onestats* s) {
     if (s->geo_ok) s->geo = std::exp(m.logsum.value() / n);
     s->harm_ok = !m.recrefused && m.recsum.value() > 0.0;
     if (s->harm_ok) s->harm = n / m.recsum.value();
-    for (int k = 1; k <= 4; ++k) {
-        double raw = m.sum(k);
-        s->sums[k - 1] = std::isfinite(raw) ? raw : raw_from_deviations(m, k);
-    }
+    for (int k = 1; k <= 4; ++k) s->sums[k - 1] = m.sum(k);
 }

@@ -7,12 +7,12 @@
 // accumulated are summed too, and the moments come from those: the same
 // formulas, applied to numbers whose spread is not cancelled away.
 //
-// The deviations are summed scaled by a power of two chosen from the data,
-// d' = d * 2^-e, so that their fourth powers neither overflow (values from
-// about 1e77 on) nor vanish (values about 1e-170): every statistic that a
-// double can hold comes out right. A power of two scales without rounding,
-// so where nothing overflows the results are those of unscaled sums to the
-// last bit.
+// The values and the deviations are summed scaled by powers of two chosen
+// from the data, x' = x 2^-f and d' = d 2^-e, so that their fourth powers
+// neither overflow (values from about 1e77 on) nor vanish (values about
+// 1e-170): every statistic that a double can hold comes out right, and a
+// sum of powers beyond the range is infinite only at the end. A power of two scales without
+// rounding, so where nothing overflows the results are those of unscaled sums to the last bit.
 //
 // Every sum keeps the rounding errors of its additions aside (stats/sums.h):
 // a plain running sum of a million values would drift in the printed digits
@@ -38,14 +38,18 @@ struct logprod {
     double value() const;  // the natural logarithm of the product: the sum of ln x
 };
 
+// Two lanes are summed side by side: lane 0 the values x, lane 1 their
+// deviations d = x - c from the first value c. Each lane is scaled by its
+// own power of two: x' = x 2^-f, d' = d 2^-e.
 struct moments {
-    int64_t n = 0;       // values accumulated
-    double shift = 0.0;  // c: the first value accumulated
-    int scale = 0;       // e: the deviations are summed as d * 2^-e
-    double down = 1.0;   // 2^-e
-    double cdown = 0.0;  // c * 2^-e
-    double limit = 0.0;  // a scaled deviation beyond this moves e up; 0 until one is not 0
-    // Sums by power k = 1..4, each a pair {of x^k, of d'^k}, with what
+    int64_t n = 0;                // values accumulated
+    double shift = 0.0;           // c: the first value accumulated
+    int scale[2] = {};            // f and e
+    double down[2] = {1.0, 1.0};  // 2^-f and 2^-e
+    double cdown[2] = {};         // 0 and c 2^-e: what is taken off before scaling
+    double limit[2] = {};         // a scaled value beyond this moves its scale up;
+                                  // 0 until one is not 0
+    // Sums by power k = 1..4, each a pair {of x'^k, of d'^k}, with what
     // their additions rounded away.
     double s[4][2] = {}, c[4][2] = {};
     logprod logsum;           // of ln x, while logrefused is false
@@ -53,10 +57,8 @@ struct moments {
     bool logrefused = false;  // a value of 0 or below was seen
     bool recrefused = false;
     double minimum = 0.0, maximum = 0.0;  // meaningful once n > 0
-    // The sum of x^K, K from 1 to 4; not finite when it exceeds the range.
-    double sum(int k) const {
-        return std::isfinite(s[k - 1][0]) ? s[k - 1][0] + c[k - 1][0] : s[k - 1][0];
-    }
+    // The sum of x^K, K from 1 to 4; infinite when it exceeds the range.
+    double sum(int k) const { return std::ldexp(s[k - 1][0] + c[k - 1][0], k * scale[0]); }
 };
 
 // Adds the values X[0], X[STRIDE], ..., COUNT of them, skipping those equal
@@ -102,8 +104,6 @@ struct onestats {
 //   M4 = (S4 - 4 S3 S1/N) + (2 S2 - S1^2/N)(3 S1^2/N^2)
 // (M3 = S3 - 3 S1 S2/N + 2 S1^3/N^2 and M4 = S4 - 4 S1 S3/N + 6 S1^2 S2/N^2
 // - 3 S1^4/N^3, evaluated in that order.) A variable with no value, or whose
-// values are all equal, is a constant. The sums of x .. x^4 are the raw
-// sums; when a power of a value overflowed they come from the scaled sums
-// of the deviations instead, and are infinite only when they are beyond the
-// range themselves.
+// values are all equal, is a constant. The sums of x .. x^4 are infinite
+// when they are beyond the range.
 void moments_stats(const moments& m, onestats* s);

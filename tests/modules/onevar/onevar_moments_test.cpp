@@ -364,11 +364,18 @@ TEST(moments, constant_only_when_all_values_are_equal) {
     ASSERT_FALSE(s.constant);
     EXPECT_NEAR(s.sd / (1e200 / std::sqrt(3.0)), 1.0, 1e-15);
     EXPECT_NEAR(s.skew, 1.0 / std::sqrt(2.0), 1e-14);
-    // Opposite powers of two: the cubes leave the range, their sum is 0 and
-    // comes from the scaled deviations; the squares' sum 2^1401 does not fit.
-    moments_stats(sums_of({-0x1p700, 0x1p700}), &s);
+    // Opposite values: their cubes leave the range, but the sum of the
+    // cubes is 0 (the values are summed scaled too); the sum of squares,
+    // 2e400, does not fit. The first value is -t, the deviations 0 and 2t:
+    // sd = sqrt(2) t. With 3e200 besides, the cubes sum to 18e600.
+    moments_stats(sums_of({-1e200, 1e200}), &s);
     EXPECT_EQ(s.sums[0], 0.0);
     EXPECT_EQ(s.sums[2], 0.0);
     EXPECT_FALSE(std::isfinite(s.sums[1]));
-    EXPECT_EQ(s.sd, 0x1p700 * std::sqrt(2.0));
+    EXPECT_FALSE(std::isfinite(s.sums[3]));
+    EXPECT_NEAR(s.sd / (1e200 * std::sqrt(2.0)), 1.0, 1e-15);
+    moments_stats(sums_of({-1e200, 1e200, 3e200}), &s);
+    EXPECT_NEAR(s.sums[0] / 3e200, 1.0, 1e-15);
+    EXPECT_FALSE(std::isfinite(s.sums[2]));
+    EXPECT_TRUE(no_nan(s));
 }
