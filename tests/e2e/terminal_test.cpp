@@ -2,6 +2,7 @@
 // characters, keys decoded from terminal sequences, the terminal restored on
 // exit, a too-small terminal refused, and a recorded session replayed
 // headless to the same screens.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -162,6 +164,39 @@ TEST(terminal, ctrl_c_ends_a_wait_for_a_named_pipe) {
     auto leave = r.output.rfind("\033[?1049l");
     ASSERT_NE(leave, std::string::npos);
     EXPECT_TRUE(enter == std::string::npos || leave > enter);
+}
+
+// Ctrl-C during a data pass that never ends: a writer feeds the named pipe
+// numbers without end (opened afresh each time the program opens it). The
+// pass reads on and on; Ctrl-C ends it between two blocks.
+TEST(terminal, ctrl_c_ends_an_endless_data_pass) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    const std::string fifo = dir.file("endless.raw");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t writer = fork();
+    if (writer == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        std::string numbers;
+        for (int i = 0; i < 4096; ++i) numbers += "1.5 ";
+        for (;;) {
+            int fd = open(fifo.c_str(), O_WRONLY);
+            if (fd < 0) _exit(1);
+            const std::string head = "Endless\n0 1 R\nX\n";
+            bool ok = write(fd, head.data(), head.size()) > 0;
+            while (ok) ok = write(fd, numbers.data(), numbers.size()) > 0;
+            close(fd);
+        }
+    }
+    ASSERT_GT(writer, 0);
+    // n at the title, the name, Space at the diskette prompt, y to the
+    // file, y to keep every variable; Ctrl-C once the pass runs.
+    pty_run r =
+        run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "nendless.raw\r yy", {}, "\003");
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(r.status, 130) << r.output;
+    EXPECT_NE(r.output.find("Record #"), std::string::npos);
 }
 
 TEST(terminal, smaller_than_80_by_25_is_refused_with_a_message) {
