@@ -9,10 +9,10 @@
 #include "data/raw.h"
 #include "data/summary.h"
 #include "frame/ask.h"
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
-#include "platform/console.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int nofile_screen(const char* name, const filekind& kind) {
 int improper_screen(const filekind& kind) {
     static const char* const lines[] = {"", " You have read an improper ", " type of data file.",
                                         ""};
-    int key = askwindow({.lines = lines, .n = 4, .attr = 0x4F, .top = 4, .left = 80, .hints = 1});
+    int key = askwindow(lines, {.attr = 0x4F, .top = 4, .hints = 1});
     if (key == '?') {
         kind.improper_help();
         return 0;
@@ -105,7 +105,7 @@ int confirm_screen(const rawhead& head, const filekind& kind) {
 void raw_close_failed() {
     clearscreen(0);
     locate(10, 30);
-    con_puts("Infile was not closed");
+    cputs("Infile was not closed");
     rawkey();
 }
 

@@ -41,7 +41,7 @@ int ask_continuation() {
                                             " NOTE: The next file MUST have",
                                             " the same structure and content.",
                                             ""};
-        int key = askwindow({.lines = lines, .n = 9, .attr = 0x4F, .hints = 1, .prompt = 4});
+        int key = askwindow(lines, {.attr = 0x4F, .hints = 1, .prompt = 4});
         if (key == '?') {
             continuation_help();
             continue;
@@ -50,7 +50,7 @@ int ask_continuation() {
         if (key != 'y' && key != 'Y') return 0;
         static const char* const next[] = {"", " You will now be asked to provide",
                                            " information about the continuation ", " file.", ""};
-        askwindow({.lines = next, .n = 5, .attr = 0x4F});
+        askwindow(next, {.attr = 0x4F});
         return 1;
     }
 }

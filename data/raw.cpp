@@ -21,7 +21,7 @@ namespace {
 // error): the data read so far must not pass for the whole file.
 void read_failed() {
     static const char* const lines[] = {"", " Your input file could not be read. ", ""};
-    askwindow({.lines = lines, .n = 3, .attr = 0x4F});
+    askwindow(lines, {.attr = 0x4F});
 }
 
 void counter_window(const rawcounter& c) {

@@ -56,15 +56,8 @@ int select_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* 
         *nretained = 0;
         static const char* const lines[] = {"", " Select the variables that you wish to ",
                                             " RETAIN in the correlation matrix.", ""};
-        askwindow({.lines = lines,
-                   .n = 4,
-                   .attr = 0x1F,
-                   .top = 7,
-                   .left = 80,
-                   .status = 0x1F,
-                   .hints = 1,
-                   .wait = 0,
-                   .prompt = 4});
+        askwindow(lines,
+                  {.attr = 0x1F, .top = 7, .status = 0x1F, .hints = 1, .wait = 0, .prompt = 4});
         bool again = false;
         for (int i = 0; i < nvars && !again; ++i) {
             char text[80];

@@ -16,15 +16,13 @@ int askwindow(const askbox& box) {
 int nameprompt(char* buffer, const char* title, const char* note, int left, int hints, int row,
                const promptnote* notes, int nnotes) {
     const char* const lines[] = {"", title, "", note, ""};
-    askwindow({.lines = lines,
-               .n = 5,
-               .attr = 0x4F,
-               .top = 4,
-               .left = left,
-               .clear = 0x0E,
-               .hints = hints,
-               .wait = 0,
-               .prompt = 3});
+    askwindow(lines, {.attr = 0x4F,
+                      .top = 4,
+                      .left = left,
+                      .clear = 0x0E,
+                      .hints = hints,
+                      .wait = 0,
+                      .prompt = 3});
     for (int i = 0; i < nnotes; ++i)
         putat(notes[i].attr, notes[i].row, notes[i].col, notes[i].text);
     locate(row, left);

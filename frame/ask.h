@@ -24,6 +24,14 @@ struct askbox {
 // (F10 as '*', F1 as '?' with hints 1), or 32 without a wait.
 int askwindow(const askbox& box);
 
+// The same with the lines of LINES, as many as it holds.
+template <int N>
+int askwindow(const char* const (&lines)[N], askbox box = {}) {
+    box.lines = lines;
+    box.n = N;
+    return askwindow(box);
+}
+
 // A text written beside a file name prompt.
 struct promptnote {
     int attr;

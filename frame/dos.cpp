@@ -11,6 +11,8 @@ void delay(int ms) { backend_pause(ms); }
 
 void putch(uint8_t c) { con_putch(c); }
 
+void cputs(const char* s) { con_puts(s); }
+
 int linechar() { return con_getchar(); }
 
 bool linepending() { return con_line_pending(); }

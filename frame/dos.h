@@ -19,6 +19,9 @@ void delay(int ms);
 // character keeps the attribute of its cell; BS, CR, LF and BEL act).
 void putch(uint8_t c);
 
+// Writes the text S through putch.
+void cputs(const char* s);
+
 // Standard input as DOS gives it to a program: when no line is waiting, a
 // line is read from the keys with echo at the cursor (Backspace edits,
 // Enter ends it); it is then delivered character by character, ending in

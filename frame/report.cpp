@@ -49,7 +49,7 @@ void screendump(int top, int left, int bottom, int right, FILE* file) {
 
 void printerready(int top, int left) {
     const char* const lines[] = {"", " Turn on your printer and load paper. ", ""};
-    askwindow({.lines = lines, .n = 3, .attr = 0x4F, .top = top, .left = left, .status = 0x1F});
+    askwindow(lines, {.attr = 0x4F, .top = top, .left = left, .status = 0x1F});
 }
 
 int overwrite_warning(const char* const lines[4], const char* name) {
@@ -91,7 +91,7 @@ void caution_help(const char* title, const char* query) {
         "",
         " There will be no further warning.",
     };
-    askwindow({.lines = lines, .n = 9, .attr = 0x0B, .top = 3, .left = 8});
+    askwindow(lines, {.attr = 0x0B, .top = 3, .left = 8});
 }
 
 void caution_help() { caution_help(output_title, output_query); }

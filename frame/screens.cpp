@@ -58,7 +58,7 @@ void credits() {
         " Written by the TARN development group:",     " 12 Scree Lane,",
         " Highmoor Tarn, Northfell  NF4 0TS",          " Version 4.0, December 1990",
     };
-    askwindow({.lines = lines, .n = 6, .attr = 0x0F, .top = 7, .left = 12});
+    askwindow(lines, {.attr = 0x0F, .top = 7, .left = 12});
 }
 
 void onemoment(const char* message) {
@@ -95,8 +95,7 @@ int insertdata(int top, int left) {
     static const char* const lines[] = {"", " Insert your data storage diskette ",
                                         " into the drive of your choice.", ""};
     for (;;) {
-        int key =
-            askwindow({.lines = lines, .n = 4, .attr = 0x4F, .top = top, .left = left, .hints = 1});
+        int key = askwindow(lines, {.attr = 0x4F, .top = top, .left = left, .hints = 1});
         if (key == '?') {
             clearlines();
             setline(1, "             INSERT DATA DISKETTE");
@@ -117,7 +116,7 @@ int insertdata(int top, int left) {
 void outputdisk() {
     if (outdrive != 0) return;
     const char* const lines[] = {"", " Insert your TARN OUTPUT DISK in Drive B ", ""};
-    askwindow({.lines = lines, .n = 3, .status = 0x4F});
+    askwindow(lines, {.status = 0x4F});
 }
 
 int inputname(char* buffer) {
@@ -135,7 +134,7 @@ int inputname(char* buffer) {
         }
         static const char* const lines[] = {" Your INPUT file could ", " not be found on the",
                                             " indicated device!"};
-        askwindow({.lines = lines, .n = 3, .attr = 0x0E});
+        askwindow(lines, {.attr = 0x0E});
     }
 }
 

@@ -22,14 +22,7 @@ void drawscreen() {
                                         " from base, b1 =",
                                         " to base,   b2 =",
                                         ""};
-    askwindow({.lines = lines,
-               .n = 7,
-               .attr = 0x1F,
-               .top = 5,
-               .left = 80,
-               .clear = 0x0A,
-               .hints = 2,
-               .wait = 0});
+    askwindow(lines, {.attr = 0x1F, .top = 5, .clear = 0x0A, .hints = 2, .wait = 0});
 }
 
 void putbase(int row, const char* format, double b) {
@@ -101,7 +94,7 @@ void showresult(const char* text, double b1, const std::string& result, double b
 int changebase() {
     for (;;) {
         static const char* const lines[] = {"", " Change either base? ", ""};
-        int key = askwindow({.lines = lines, .n = 3, .attr = 0x4F, .hints = 1, .prompt = 4});
+        int key = askwindow(lines, {.attr = 0x4F, .hints = 1, .prompt = 4});
         if (key == '*') return -1;
         if (key == '?') {
             basehelp();

@@ -70,7 +70,7 @@ void samename() {
     static const char* const lines[] = {"", " You cannot use the same name for ",
                                         " both the input and output files.",
                                         " Please re-enter your file names.", ""};
-    askwindow({.lines = lines, .n = 5, .attr = 0x2F, .top = 4, .left = 8});
+    askwindow(lines, {.attr = 0x2F, .top = 4, .left = 8});
 }
 
 // A window of lines 2 to 1 + N with NAME below it, then a wait.
@@ -120,22 +120,20 @@ int askkey_visible(char* key) {
                                             " to record and store it in a",
                                             " safe place.",
                                             ""};
-        askwindow({.lines = lines,
-                   .n = 6,
-                   .attr = 0x1F,
-                   .top = 4,
-                   .left = 8,
-                   .clear = 0x0E,
-                   .hints = 2,
-                   .wait = 0,
-                   .prompt = 11});
+        askwindow(lines, {.attr = 0x1F,
+                          .top = 4,
+                          .left = 8,
+                          .clear = 0x0E,
+                          .hints = 2,
+                          .wait = 0,
+                          .prompt = 11});
         locate(14, 8);
         getentry(key, 15);
         if (key[0] == '*') return -1;
         if (std::strlen(key) < 5) {
             static const char* const tooshort[] = {"", " You must use at least 5 characters ",
                                                    " in your code key.", ""};
-            askwindow({.lines = tooshort, .n = 4, .attr = 0x1F, .top = 4, .left = 8});
+            askwindow(tooshort, {.attr = 0x1F, .top = 4, .left = 8});
             continue;
         }
         if (askyes(" Here is the code key that you ", " entered.  Is it correct?", key)) return 0;
@@ -153,14 +151,7 @@ int askkey_hidden(char* key, int row, int col) {
                                         " as you enter it, but it really",
                                         " is being received.",
                                         ""};
-    askwindow({.lines = lines,
-               .n = 8,
-               .attr = 0x1F,
-               .top = 4,
-               .left = 8,
-               .hints = 2,
-               .wait = 0,
-               .prompt = 11});
+    askwindow(lines, {.attr = 0x1F, .top = 4, .left = 8, .hints = 2, .wait = 0, .prompt = 11});
     locate(row, col);
     getentry(key, 15);
     return key[0] == '*' ? -1 : 0;

@@ -111,7 +111,7 @@ void run(bool append) {
         return;
     }
     static const char* const lines[] = {"", " Your output file is written ", ""};
-    askwindow({.lines = lines, .n = 3, .attr = 0x1F});
+    askwindow(lines, {.attr = 0x1F});
 }
 
 void new_sample() { run(false); }

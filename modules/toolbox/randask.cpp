@@ -18,8 +18,7 @@ constexpr int field_width = 20;  // the number field's 19 characters and the cur
 // the printer did not open. Returns -1 for F10.
 int printeragain() {
     static const char* const lines[] = {"", " Turn on your printer and load paper. ", ""};
-    return askwindow({.lines = lines, .n = 3, .attr = 0x4F, .status = 0x1F, .hints = 2}) == '*' ? -1
-                                                                                                : 0;
+    return askwindow(lines, {.attr = 0x4F, .status = 0x1F, .hints = 2}) == '*' ? -1 : 0;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(askwindow, centred_by_default_and_waits_for_a_key) {
     script("x");
     dispmode = 1;
     const char* const lines[] = {" Question ", " Yes?"};
-    EXPECT_EQ(askwindow({.lines = lines, .n = 2}), 'x');
+    EXPECT_EQ(askwindow(lines), 'x');  // both lines of the array
     EXPECT_EQ(screen_row(10, 35, 46), "╔══════════╗");
     EXPECT_EQ(screen_row(11, 35, 46), "║ Question ║");
     EXPECT_EQ(screen_row(12, 35, 46), "║ Yes?     ║");
