@@ -91,36 +91,52 @@ TEST(retain_variables, dialog) {
     }
 }
 
+// The file chosen, its names read (15 characters kept) and every variable
+// retained; or a file short of names refused with its help.
 TEST(read_variable_names, names_then_retention) {
-    tempdir dir;
-    dir.write("d.raw", "Three\n5 3 R -9\nAGE HEIGHT\nA_NAME_OF_TWENTY_CHARS\n1 2 3\n");
-    script_logged(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y n");
-    char filename[56] = {};
-    char names[raw_max_vars][raw_name_len + 1];
-    int16_t map[raw_max_vars];
-    int64_t cases = 0;
-    int retained = 0, nvars = 0;
-    ASSERT_EQ(read_variable_names(filename, &cases, &retained, &nvars, names, map), 0);
-    EXPECT_EQ(cases, 5);
-    EXPECT_EQ(nvars, 3);
-    EXPECT_EQ(retained, 3);
-    EXPECT_STREQ(names[0], "AGE");
-    EXPECT_STREQ(names[1], "HEIGHT");
-    EXPECT_STREQ(names[2], "A_NAME_OF_TWENT");  // 15 characters kept
-    EXPECT_EQ(std::vector<int16_t>(map, map + 3), (std::vector<int16_t>{0, 1, 2}));
-}
-
-TEST(read_variable_names, too_few_names) {
-    tempdir dir;
-    dir.write("d.raw", "Three\n5 3 R -9\nAGE HEIGHT\n");
-    script_logged(dir, "\"" + dir.file("d.raw") + "\" <Enter> <Space> y <Space>");
-    char filename[56] = {};
-    char names[raw_max_vars][raw_name_len + 1];
-    int16_t map[raw_max_vars];
-    int64_t cases = 0;
-    int retained = 0, nvars = 0;
-    EXPECT_EQ(read_variable_names(filename, &cases, &retained, &nvars, names, map), -1);
-    EXPECT_NE(dir.read("screen.log").find("VARIABLE NAMES ERROR"), std::string::npos);
+    struct names_case {
+        const char* what;
+        const char* content;
+        const char* keys;  // after the name and Enter
+        int rc;
+        std::vector<std::string> names;
+        const char* shown;  // of a refusal: a text the screen log must hold
+    };
+    const names_case cases[] = {
+        {"three names",
+         "Three\n5 3 R -9\nAGE HEIGHT\nA_NAME_OF_TWENTY_CHARS\n1 2 3\n",
+         "<Space> y n",
+         0,
+         {"AGE", "HEIGHT", "A_NAME_OF_TWENT"},
+         ""},
+        {"too few names",
+         "Three\n5 3 R -9\nAGE HEIGHT\n",
+         "<Space> y <Space>",
+         -1,
+         {},
+         "VARIABLE NAMES ERROR"},
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        dir.write("d.raw", c.content);
+        script_logged(dir, quoted(dir.file("d.raw")) + " <Enter> " + c.keys);
+        char filename[56] = {};
+        char names[raw_max_vars][raw_name_len + 1];
+        int16_t map[raw_max_vars];
+        int64_t cases_read = 0;
+        int retained = 0, nvars = 0;
+        ASSERT_EQ(read_variable_names(filename, &cases_read, &retained, &nvars, names, map), c.rc)
+            << c.what;
+        if (c.rc != 0) {
+            EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
+            continue;
+        }
+        EXPECT_EQ(cases_read, 5) << c.what;
+        EXPECT_EQ(nvars, 3) << c.what;
+        EXPECT_EQ(retained, 3) << c.what;
+        for (size_t k = 0; k < c.names.size(); ++k) EXPECT_EQ(names[k], c.names[k]) << c.what;
+        EXPECT_EQ(std::vector<int16_t>(map, map + 3), (std::vector<int16_t>{0, 1, 2})) << c.what;
+    }
 }
 
 }  // namespace
