@@ -40,7 +40,7 @@ asan:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARN_SANITIZE=ON \
 	  -DCMAKE_CXX_COMPILER=$(SANCXX)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	rm -rf $(SANLOGS) && mkdir -p $(SANLOGS)
+	rm -rf $(SANLOGS) && mkdir -p $(SANLOGS) && chmod 1777 $(SANLOGS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=$(SANOPTS) UBSAN_OPTIONS=$(SANOPTS) \
 	  ctest --output-on-failure -j $(JOBS); status=$$?; \
 	  if [ -n "$$(ls -A $(SANLOGS))" ]; then \

@@ -1,12 +1,17 @@
 // LINFIT: multiple regression. Each run: the input step writes corr.wrk, the
 // analysis runs from it, a raw-data run may go on to the residuals, and the
 // work files are removed before the input menu comes back.
+#include <cstdlib>
+
 #include "frame/dos.h"
 #include "frame/startup.h"
 #include "modules/linfit/linfit.h"
 
 int main(int argc, char** argv) {
     startup(argc, argv);
+    // A fatal error ends the program from inside a run: the work files go
+    // with it.
+    std::atexit(remove_work_files);
     static linfit_state st;
     for (;;) {
         int source = linfit_menu(&st);

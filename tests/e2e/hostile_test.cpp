@@ -1,0 +1,436 @@
+// Hostile input given to ONEVAR, RTABLE and LINFIT, headless: files that are
+// empty, cut short, binary, absurdly large in their counts, names or values,
+// with the wrong line ends; a directory, a file that cannot be read, a
+// directory that cannot be written, a full disk; summary data files that are
+// damaged or describe no correlation matrix; work files that go away
+// between LINFIT's steps. Every run ends with a message on the screen that
+// says what happened, the program comes back (or ends with its fatal
+// screen), and nothing is lost: the data file is as it was, the report file
+// keeps what it held, and no stray file is left.
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string earlier = "An earlier report\n";
+
+std::string repeat(const std::string& item, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += item;
+    return out;
+}
+
+// Keys that take a file named d.raw through each program's usual road:
+// the file, the diskette prompt, yes to the file, every variable kept, no
+// reordering, no continuation file, then a key for every page; and enough
+// F10 to leave whatever step a refused file leads back to.
+std::string keys_for(const std::string& prog, const std::string& file) {
+    const std::string open = " " + quoted(file) + " <Enter> <Space> y";
+    if (prog == "onevar") return "n" + open + " y n" + repeat(" <F10>", 30);
+    // RTABLE: listwise; no variable deleted, no reordering, no more files,
+    // the report pages, no summary file stored. LINFIT: raw data input; no
+    // variable deleted, no reordering, no more files, no ordered sets, the
+    // result pages, no residuals.
+    if (prog == "rtable")
+        return "a" + open + " n n n" + repeat(" <Space>", 30) + repeat(" <F10>", 10);
+    return "a" + open + " n n n n" + repeat(" <Space>", 40) + repeat(" <F10>", 10);
+}
+
+// The names in DIR apart from those a run of the harness writes.
+std::set<std::string> files_in(const tempdir& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        std::string f = e.path().filename().string();
+        if (f != "keys.txt" && f != "screen.log" && f != "stderr.txt" && f != "tarn.sys")
+            out.insert(f);
+    }
+    return out;
+}
+
+// The screen log as one text.
+std::string all_screens(const run_result& r) {
+    std::string out;
+    for (const auto& s : r.screens) out += s.text();
+    return out;
+}
+
+// True when TEXT shows a NaN or an infinity as a number would be printed.
+bool shows_nonfinite(const std::string& text) {
+    static const std::regex re(R"((^|[ =(-])(nan|inf|-nan|infinity)($|[ )\n]))", std::regex::icase);
+    return std::regex_search(text, re);
+}
+
+// Binary bytes that are no raw data file: a first line, then bytes of
+// every value, none of which starts a counts line.
+std::string garbage() {
+    std::mt19937 gen(20261225);
+    std::string s = "\x7f\x45\x4c\x46 binary\n";
+    for (int i = 0; i < 4000; ++i)
+        s.push_back(static_cast<char>('A' + gen() % 26 + (gen() % 2) * 128));
+    return s;
+}
+
+std::string million_names() {
+    std::string s = "A million variables\n1 1000000 R\n";
+    for (int i = 0; i < 1000000; ++i) s += "V" + std::to_string(i) + (i % 10 == 9 ? "\n" : " ");
+    return s + "1\n";
+}
+
+// Four cases of two variables: A = 1 2 3 4, B = 2 4 5 9.
+const std::string four_cases = "1 2\n2 4\n3 5\n4 9\n";
+
+// A run outside the harness, for what it cannot arrange: the program runs
+// in CWD with its key script, screen log and standard error in LOGS, as the
+// user nobody when NOBODY is set and this process is root (so that file
+// permissions hold), under a file size limit of FSIZE bytes when that is
+// not 0 (with SIGXFSZ ignored, so that a write past it fails as on a full
+// disk).
+struct plain_run {
+    int status = -1;
+    std::string screens;  // the whole screen log
+};
+
+plain_run run_in(const std::string& prog, const std::string& cwd, const tempdir& logs,
+                 const std::string& keys, bool nobody = false, rlim_t fsize = 0) {
+    logs.write("keys.txt", keys);
+    std::remove(logs.file("screen.log").c_str());
+    if (nobody) {
+        chmod(logs.path().c_str(), 0777);
+        chmod(logs.file("keys.txt").c_str(), 0644);
+    }
+    std::string exe = std::string(TARN_BUILD_DIR) + "/" + prog;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (nobody && geteuid() == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(125);
+        }
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        if (fsize) {
+            struct rlimit lim = {fsize, fsize};
+            setrlimit(RLIMIT_FSIZE, &lim);
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        setenv("TARN_KEYS", logs.file("keys.txt").c_str(), 1);
+        setenv("TARN_SCREENLOG", logs.file(fsize ? "log.fifo" : "screen.log").c_str(), 1);
+        unsetenv("TARN_SCREENLOG_ATTRS");
+        unsetenv("TARN_PRINTER");
+        if (!std::freopen(logs.file("stderr.txt").c_str(), "w", stderr)) _exit(124);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    plain_run res;
+    std::thread reader;
+    if (fsize) {
+        // The screen log goes through a pipe, which the limit does not touch.
+        std::string fifo = logs.file("log.fifo");
+        mkfifo(fifo.c_str(), 0666);
+        chmod(fifo.c_str(), 0666);
+        reader = std::thread([&res, fifo] {
+            std::ifstream in(fifo, std::ios::binary);
+            res.screens.assign(std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>());
+        });
+    }
+    int status = 0;
+    for (int waited = 0;; waited += 10) {
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (waited >= 60000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << prog << " did not end within 60 seconds";
+            break;
+        }
+        usleep(10000);
+    }
+    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (fsize) {
+        // Should the program never have opened the pipe, the reader is let go.
+        int fd = open(logs.file("log.fifo").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        reader.join();
+    } else {
+        res.screens = logs.read("screen.log");
+    }
+    return res;
+}
+
+struct hostile_case {
+    const char* what;
+    std::string content;
+    // What each program must show, or report: a text on some screen, and a
+    // text the report gains (nullptr: the file is refused and the report
+    // file stays as it was).
+    const char* onevar_shown;
+    const char* onevar_report;
+    const char* rtable_shown;
+    const char* rtable_report;
+    const char* linfit_shown;
+    const char* linfit_report;
+};
+
+const char* const input_error = "INPUT DATA ERROR";
+const char* const too_many = " no more than 200 variables.";
+
+std::vector<hostile_case> raw_cases() {
+    return {
+        {"an empty file", "", input_error, nullptr, input_error, nullptr, input_error, nullptr},
+        {"a header only", "Only a header\n", input_error, nullptr, input_error, nullptr,
+         input_error, nullptr},
+        {"binary garbage", garbage(), input_error, nullptr, input_error, nullptr, input_error,
+         nullptr},
+        {"2147483647 variables in the counts line", "Many\n2 2147483647 R\nA B\n1 2\n", too_many,
+         nullptr, too_many, nullptr, too_many, nullptr},
+        {"10^6 variables", million_names(), too_many, nullptr, too_many, nullptr, too_many,
+         nullptr},
+        // The counts line's number of cases is informational: the four
+        // records are what counts.
+        {"2147483647 cases in the counts line", "Many cases\n2147483647 2 R -9\nA B\n" + four_cases,
+         "2147483647 cases", "N = 4 ", "2147483647 cases", "N =     4", "2147483647 cases",
+         "REDUNDANCY"},
+        // A name is kept to its first 15 characters.
+        {"a name of 100,000 characters",
+         "Long name\n4 2 R\n" + std::string(100000, 'N') + " B\n" + four_cases,
+         "Variable Name = NNNNNNNNNNNNNNN ", "Variable Name = NNNNNNNNNNNNNNN ",
+         "SUMMARY STATISTICS", "NNNNNNNNNNNNNNN", "REDUNDANCY", "NNNNNNNNNNNNNNN "},
+        {"a NaN token", "Not a number\n4 2 R\nA B\n1 2\n2 nan\n3 5\n4 9\n", input_error, nullptr,
+         input_error, nullptr, input_error, nullptr},
+        {"an inf token", "Infinite\n4 2 R\nA B\n1 2\n2 inf\n3 5\n4 9\n", input_error, nullptr,
+         input_error, nullptr, input_error, nullptr},
+        {"a 1e400 token", "Too large\n4 2 R\nA B\n1 2\n2 1e400\n3 5\n4 9\n", input_error, nullptr,
+         input_error, nullptr, input_error, nullptr},
+        // BIG = 1e200 .. 4e200 and TINY = 4e-200 .. 1e-200 lie on a line
+        // of slope -1e400: r = -1, a perfect fit. The sums of powers of BIG
+        // overflow a double and say so.
+        {"values near 1e200 and 1e-200",
+         "Huge and tiny\n4 2 R\nBIG TINY\n1e200 4e-200\n2e200 3e-200\n3e200 2e-200\n4e200 "
+         "1e-200\n",
+         "Sum X^2 = overflow", "Sum X^2 = overflow", "SUMMARY STATISTICS", "TINY =   -1.00000",
+         "REDUNDANCY", "perfect"},
+        // A fifth case cut short is dropped.
+        {"a file that ends inside a record", "Cut\n5 2 R\nA B\n" + four_cases + "5", "N = 4 ",
+         "N = 4 ", "SUMMARY STATISTICS", "N =     4", "REDUNDANCY", "REDUNDANCY"},
+        // Without an LF the whole file is one header line, and no counts
+        // line follows it.
+        {"CR-only line ends", "CR only\r4 2 R\rA B\r1 2\r2 4\r3 5\r4 9\r", input_error, nullptr,
+         input_error, nullptr, input_error, nullptr},
+    };
+}
+
+struct program_expectation {
+    const char* prog;
+    const char* shown;
+    const char* report;
+};
+
+}  // namespace
+
+// Each hostile raw data file, given to each program.
+TEST(hostile, raw_data_files) {
+    for (const auto& c : raw_cases()) {
+        const program_expectation progs[] = {{"onevar", c.onevar_shown, c.onevar_report},
+                                             {"rtable", c.rtable_shown, c.rtable_report},
+                                             {"linfit", c.linfit_shown, c.linfit_report}};
+        for (const auto& p : progs) {
+            SCOPED_TRACE(std::string(p.prog) + ", " + c.what);
+            tempdir dir;
+            dir.write("tarn.sys", "1 1\n");
+            dir.write("d.raw", c.content);
+            dir.write("printer.wrk", earlier);
+            run_result r = run_program(p.prog, dir, keys_for(p.prog, "d.raw"));
+            EXPECT_EQ(r.status, 0) << r.err;
+            std::string screens = all_screens(r);
+            EXPECT_NE(screens.find(p.shown), std::string::npos) << "not shown: " << p.shown;
+            EXPECT_EQ(dir.read("d.raw"), c.content) << "the data file changed";
+            std::string report = dir.read("printer.wrk");
+            ASSERT_EQ(report.substr(0, earlier.size()), earlier) << "the earlier report is gone";
+            if (p.report) {
+                EXPECT_NE(report.find(p.report), std::string::npos)
+                    << "report lacks " << p.report << ":\n"
+                    << report;
+            } else {
+                EXPECT_EQ(report, earlier) << "a refused file added to the report";
+            }
+            EXPECT_FALSE(shows_nonfinite(report)) << report;
+            EXPECT_FALSE(shows_nonfinite(screens));
+            EXPECT_EQ(files_in(dir), (std::set<std::string>{"d.raw", "printer.wrk"}));
+        }
+    }
+}
+
+namespace {
+
+// A directory on a full disk: a small tmpfs mounted in a temporary
+// directory and filled up, where the machine allows mounting; elsewhere the
+// directory of a tempdir, with a file size limit that lets no file grow
+// (the limit fill() gives, for the run).
+class full_disk {
+public:
+    full_disk() : path_(dir_.file("full")) {
+        fs::create_directory(path_);
+        mounted_ = mount("tarn-full", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~full_disk() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+    }
+    full_disk(const full_disk&) = delete;
+    full_disk& operator=(const full_disk&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+    // Fills what is left of the disk; returns the file size limit the run
+    // must keep to (0 when the disk itself is full).
+    rlim_t fill() const {
+        // A limit of one byte: no file gets past its first byte, none grows.
+        if (!mounted_) return 1;
+        FILE* f = std::fopen(file("filler").c_str(), "wb");
+        std::string block(4096, 'x');
+        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() &&
+               std::fflush(f) == 0) {
+        }
+        if (f) std::fclose(f);
+        // Byte by byte into the last block.
+        f = std::fopen(file("filler2").c_str(), "wb");
+        while (f && std::fputc('x', f) != EOF && std::fflush(f) == 0) {
+        }
+        if (f) std::fclose(f);
+        return 0;
+    }
+
+private:
+    tempdir dir_;
+    std::string path_;
+    bool mounted_ = false;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names in PATH but the filler of a full disk.
+std::set<std::string> names_in(const std::string& path) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(path)) {
+        std::string f = e.path().filename().string();
+        if (f.rfind("filler", 0) != 0) out.insert(f);
+    }
+    return out;
+}
+
+struct place_case {
+    const char* what;
+    // What each program shows, and the exit status it ends with (1 after
+    // its fatal screen).
+    const char* onevar_shown;
+    int onevar_status;
+    const char* rtable_shown;
+    int rtable_status;
+    const char* linfit_shown;
+    int linfit_status;
+};
+
+}  // namespace
+
+// The places a program meets: the input named is a directory, the input
+// cannot be read, the current directory cannot be written, the disk is
+// full. Each for each program; the data and the report file keep what they
+// held, and no file is left beside them.
+TEST(hostile, places) {
+    const std::string data = "Four\n4 2 R\nA B\n" + four_cases;
+    const char* const report_fatal = "Can't open the PRINTER.WRK file";
+    const char* const work_failed = "The work file shown below could not";
+    const place_case cases[] = {
+        {"a directory", "not exist. Please provide a new", 0, "not exist. Please provide a new", 0,
+         "not exist. Please provide a new", 0},
+        {"a file without read permission", "not be found on the", 0, "not be found on the", 0,
+         "not be found on the", 0},
+        {"an unwritable current directory", report_fatal, 1, report_fatal, 1, work_failed, 0},
+        {"a full disk", "Can't close the PRINTER.WRK file", 1, "Can't close the PRINTER.WRK file",
+         1, work_failed, 0},
+        // The disk fills while the program runs: small new files still fit
+        // (LINFIT's corr.wrk), the report file cannot grow. A file size
+        // limit of the report file's size stands for it.
+        {"a disk that fills during the run", "Can't close the PRINTER.WRK file", 1,
+         "Can't close the PRINTER.WRK file", 1, "Can't close the PRINTER.WRK file", 1},
+    };
+    for (const auto& c : cases) {
+        const program_expectation progs[] = {{"onevar", c.onevar_shown, nullptr},
+                                             {"rtable", c.rtable_shown, nullptr},
+                                             {"linfit", c.linfit_shown, nullptr}};
+        const int statuses[] = {c.onevar_status, c.rtable_status, c.linfit_status};
+        for (int i = 0; i < 3; ++i) {
+            const auto& p = progs[i];
+            SCOPED_TRACE(std::string(p.prog) + ", " + c.what);
+            tempdir dir, logs;
+            full_disk disk;
+            const bool full = std::string(c.what) == "a full disk";
+            const bool filling = std::string(c.what) == "a disk that fills during the run";
+            const std::string cwd = full ? disk.path() : dir.path();
+            auto put = [&](const std::string& name, const std::string& text) {
+                std::ofstream(cwd + "/" + name, std::ios::binary) << text;
+            };
+            // On a full disk the report file ends at the end of its last
+            // block, so that what is appended needs a block of its own.
+            const std::string before =
+                full || filling ? earlier + std::string(4095 - earlier.size(), '.') + "\n"
+                                : earlier;
+            put("tarn.sys", "1 1\n");
+            put("printer.wrk", before);
+            std::string input = "d.raw";
+            bool nobody = false;
+            rlim_t limit = 0;
+            std::set<std::string> expect = {"tarn.sys", "printer.wrk", "d.raw"};
+            if (std::string(c.what) == "a directory") {
+                input = "adir";
+                fs::create_directory(cwd + "/adir");
+                expect = {"tarn.sys", "printer.wrk", "adir"};
+            } else {
+                put("d.raw", data);
+            }
+            if (std::string(c.what) == "a file without read permission") {
+                chmod(dir.path().c_str(), 0755);
+                chmod(dir.file("d.raw").c_str(), 0);
+                nobody = true;
+            }
+            if (std::string(c.what) == "an unwritable current directory") {
+                chmod(dir.path().c_str(), 0555);
+                nobody = true;
+            }
+            if (full) limit = disk.fill();
+            if (filling) limit = before.size();
+            plain_run r = run_in(p.prog, cwd, logs, keys_for(p.prog, input), nobody, limit);
+            chmod(dir.path().c_str(), 0700);
+            EXPECT_EQ(r.status, statuses[i]);
+            EXPECT_NE(r.screens.find(p.shown), std::string::npos) << "not shown: " << p.shown;
+            if (input == "d.raw") {
+                chmod((cwd + "/d.raw").c_str(), 0600);
+                EXPECT_EQ(read_file(cwd + "/d.raw"), data) << "the data file changed";
+            }
+            EXPECT_EQ(read_file(cwd + "/printer.wrk"), before) << "the report file changed";
+            EXPECT_EQ(names_in(cwd), expect);
+        }
+    }
+}
