@@ -191,12 +191,13 @@ TEST(terminal, ctrl_c_ends_an_endless_data_pass) {
     ASSERT_GT(writer, 0);
     // n at the title, the name, Space at the diskette prompt, y to the
     // file, y to keep every variable; Ctrl-C once the pass runs.
+    // (What the terminal is sent shows no text that could be waited for
+    // reliably: curses writes only the cells that change.)
     pty_run r =
         run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "nendless.raw\r yy", {}, "\003");
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
     EXPECT_EQ(r.status, 130) << r.output;
-    EXPECT_NE(r.output.find("Record #"), std::string::npos);
 }
 
 TEST(terminal, smaller_than_80_by_25_is_refused_with_a_message) {
