@@ -172,6 +172,12 @@ int read_summary_file(const char* filename, int64_t* cases, int* n, double* mean
     int index = 0;
     int group = summary_body(&rf, *n, names, means, sds, corr, &index);
     rf.close();
+    // A standard deviation below 0 or a correlation outside -1..1 is no
+    // value of a correlation matrix: the regression would run on nonsense.
+    for (int i = 0; group == 0 && i < *n; ++i)
+        if (!(sds[i] >= 0.0)) group = 3, index = i;
+    for (long k = 0; group == 0 && k < packed_size(*n); ++k)
+        if (!(corr[k] >= -1.0 && corr[k] <= 1.0)) group = 4, index = static_cast<int>(k);
     if (group != 0) {
         static const char* const what[] = {"", "variable name", "arithmetic mean",
                                            "standard deviation", "correlation"};

@@ -47,7 +47,8 @@ int write_summary_file(int64_t cases, int n, const double* corr, const double* m
 // open_summary_file) into *CASES, *N and the arrays (summary_max_vars
 // variables), then runs the retention step of summary data, which may lower
 // *N. A name, mean, standard deviation or correlation that is missing or
-// not a number is reported with its group and index and the file refused.
+// not a number, a standard deviation below 0 and a correlation outside
+// -1..1 are reported with their group and index and the file refused.
 // Returns 0, or -1 after a read error or when the user left.
 int read_summary_file(const char* filename, int64_t* cases, int* n, double* means, double* sds,
                       double* corr, char (*names)[raw_name_len + 1]);

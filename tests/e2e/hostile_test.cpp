@@ -434,3 +434,81 @@ TEST(hostile, places) {
         }
     }
 }
+
+namespace {
+
+// A summary data file as RTABLE lays it out, of the given fields.
+std::string summary_file(const std::string& counts, const std::vector<std::string>& groups) {
+    std::string s = "Summary\r\n\r\n" + counts + "\r\n\r\n";
+    for (size_t i = 0; i < groups.size(); ++i)
+        s += groups[i] + (i + 1 < groups.size() ? " \r\n\r\n" : " ");
+    return s;
+}
+
+const std::string sum_names = "Y X1 X2", sum_means = "3.0 3.0 3.0", sum_sds = "1.5 1.5 1.5";
+
+}  // namespace
+
+// Summary data files that are damaged or hold no correlation matrix, given
+// to LINFIT: each is refused with a message naming what is wrong (a matrix
+// that is not positive definite ends the program after the singular matrix
+// screens, as a singular one does), no work file remains and the report
+// file keeps what it held.
+TEST(hostile, summary_data_files) {
+    struct sum_case {
+        const char* what;
+        std::string content;
+        const char* shown;
+    };
+    const sum_case cases[] = {
+        {"an empty file", "", input_error},
+        {"a raw data file", "Raw\n2 2 R\nA B\n1 2\n3 4\n", " You have read an improper "},
+        {"52 variables", summary_file("5 52 S", {"A"}), " no more than  51 variables. "},
+        {"a correlation above 1",
+         summary_file("5 3 S", {sum_names, sum_means, sum_sds, "1 1.5 0.3 1 0.8 1"}),
+         "An error has occurred in reading correlation # 1"},
+        {"a correlation below -1",
+         summary_file("5 3 S", {sum_names, sum_means, sum_sds, "1 0.5 0.3 1 -1.0001 1"}),
+         "An error has occurred in reading correlation # 4"},
+        {"a diagonal of 2",
+         summary_file("5 3 S", {sum_names, sum_means, sum_sds, "1 0.5 0.3 2 0.8 1"}),
+         "An error has occurred in reading correlation # 3"},
+        {"a negative standard deviation",
+         summary_file("5 3 S", {sum_names, sum_means, "1.5 -1.5 1.5", "1 0.5 0.3 1 0.2 1"}),
+         "An error has occurred in reading standard deviation # 1"},
+        {"a NaN mean",
+         summary_file("5 3 S", {sum_names, "3.0 nan 3.0", sum_sds, "1 0.5 0.3 1 0.2 1"}),
+         "An error has occurred in reading arithmetic mean # 1"},
+        // X1 X2 X3 with r12 = r13 = 0.9 and r23 = -0.9: each r within
+        // -1..1, but det = 1 - 3(0.81) - 2(0.729) < 0.
+        {"a matrix that is not positive definite",
+         summary_file("20 4 S", {"Y X1 X2 X3", "3 3 3 3", "1.5 1.5 1.5 1.5",
+                                 "1 0.5 0.5 0.5 1 0.9 0.9 1 -0.9 1"}),
+         "SINGULAR MATRIX"},
+        {"cut short in the names", summary_file("5 3 S", {"Y X1"}),
+         "An error has occurred in reading variable name # 2"},
+        {"cut short in the means", summary_file("5 3 S", {sum_names, "3.0 3.0"}),
+         "An error has occurred in reading arithmetic mean # 2"},
+        {"cut short in the standard deviations",
+         summary_file("5 3 S", {sum_names, sum_means, "1.5"}),
+         "An error has occurred in reading standard deviation # 1"},
+        {"cut short in the correlations",
+         summary_file("5 3 S", {sum_names, sum_means, sum_sds, "1 0.5 0.3 1 0.2"}),
+         "An error has occurred in reading correlation # 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempdir dir;
+        dir.write("tarn.sys", "1 1\n");
+        dir.write("s.sum", c.content);
+        dir.write("printer.wrk", earlier);
+        run_result r = run_program("linfit", dir,
+                                   "b " + quoted("s.sum") + " <Enter> <Space> y n n n" +
+                                       repeat(" <Space>", 30) + repeat(" <F10>", 10));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(all_screens(r).find(c.shown), std::string::npos) << "not shown: " << c.shown;
+        EXPECT_EQ(dir.read("s.sum"), c.content);
+        EXPECT_EQ(dir.read("printer.wrk"), earlier);
+        EXPECT_EQ(files_in(dir), (std::set<std::string>{"s.sum", "printer.wrk"}));
+    }
+}
