@@ -1,6 +1,8 @@
 // The PC and DOS services of the modules, passed on to the platform layer.
 #include "frame/dos.h"
 
+#include <cstdio>
+
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/devices.h"
@@ -28,3 +30,13 @@ FILE* dosopen(const char* name, const char* mode) { return dev_fopen(name, mode)
 int dosclose(FILE* f) { return dev_fclose(f); }
 
 int dosremove(const char* name) { return dev_remove(name); }
+
+FILE* workfile_open(const char* name) {
+    workfile_remove(name);
+    return dev_temp_fopen(name);
+}
+
+void workfile_remove(const char* name) {
+    std::remove(name);
+    dev_temp_drop(name);
+}

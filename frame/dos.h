@@ -39,3 +39,10 @@ std::string hostpath(const char* name);             // the host path of a DOS na
 FILE* dosopen(const char* name, const char* mode);  // fopen of a DOS name; PRN for writing
 int dosclose(FILE* f);            // closes a file of dosopen: 0, or EOF when that failed
 int dosremove(const char* name);  // removes the file NAME: 0 on success
+
+// A work file of the program: NAME in the current directory, created anew
+// for writing (an old file of that name goes first). Should a signal or an
+// exit end the program before workfile_remove, the file goes with it.
+FILE* workfile_open(const char* name);
+// Removes the work file NAME; one that does not exist is ignored.
+void workfile_remove(const char* name);

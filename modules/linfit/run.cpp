@@ -20,7 +20,7 @@
 #include "stats/probability.h"
 
 int write_corr_work(const analysis& a) {
-    FILE* f = std::fopen(corr_work, "w");
+    FILE* f = workfile_open(corr_work);
     if (!f) return -1;
     std::fprintf(f, "%" PRId64 " %d ", a.n, a.nv);
     for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%s ", a.names[i]);
@@ -46,7 +46,7 @@ int read_corr_work(analysis* a) {
 }
 
 int write_bcoeff_work(const analysis& a) {
-    FILE* f = std::fopen(bcoeff_work, "w");
+    FILE* f = workfile_open(bcoeff_work);
     if (!f) return -1;
     for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%.17g ", a.b[i]);
     bool bad = std::ferror(f) != 0;
@@ -68,8 +68,8 @@ void workfile_failed(const char* name) {
 bool perfect_fit(double r2) { return 1.0 - r2 <= perfect_limit; }
 
 void remove_work_files() {
-    std::remove(corr_work);
-    std::remove(bcoeff_work);
+    workfile_remove(corr_work);
+    workfile_remove(bcoeff_work);
 }
 
 double f_ratio_probability(double f, double df1, double df2) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -405,3 +406,32 @@ TEST(linfit_e2e, twelve_and_thirteen_variables_for_paging) {
 }
 
 }  // namespace
+
+// However the program ends while the work files exist, they go with it: a
+// key script that runs out ends the module with status 3 at the grouping
+// question (corr.wrk written), at a result page and at the residual
+// questions (bcoeff.wrk written too), and a report file that cannot be
+// opened ends it through the fatal screen with status 1.
+TEST(linfit_e2e, no_work_file_outlives_the_program) {
+    struct way_out {
+        const char* keys;  // after the data pass
+        bool report_blocked;
+        int status;
+    };
+    const way_out cases[] = {
+        {"", false, 3},                                                    // the grouping question
+        {" n", false, 3},                                                  // the redundancy table
+        {" n <Space> <Space> <Space> <Space> <Space> <Space>", false, 3},  // residuals?
+        {" n <Space> <Space> <Space> <Space> <Space> <Space> y", false, 3},  // percentage
+        {" <Space>", true, 1},  // printer.wrk a directory: the fatal screen
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        dir.write("d.raw", read_fixture("linfit_example.raw"));
+        if (c.report_blocked) std::filesystem::create_directory(dir.file("printer.wrk"));
+        run_result r = run(dir, raw_open("d.raw") + " n" + c.keys);
+        EXPECT_EQ(r.status, c.status) << c.keys << r.err;
+        EXPECT_FALSE(dir.exists("corr.wrk")) << c.keys;
+        EXPECT_FALSE(dir.exists("bcoeff.wrk")) << c.keys;
+    }
+}
