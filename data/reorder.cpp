@@ -20,7 +20,7 @@ namespace {
 int reorder_question(int status) {
     static const char* const lines[] = {"", " Would you like to reorder ", " your variables?", ""};
     for (;;) {
-        int key = askwindow({.lines = lines, .n = 4, .status = status, .hints = 1, .prompt = 4});
+        int key = askwindow(lines, {.status = status, .hints = 1, .prompt = 4});
         if (key == '?') {
             reordering_help();
             continue;
@@ -49,24 +49,12 @@ const char* const entry_lines[] = {"", "           ENTER ORDER CODES          ",
 
 // The raw-data entry screen.
 void raw_entry_screen() {
-    askwindow({.lines = entry_lines,
-               .n = 3,
-               .attr = 0x1F,
-               .top = 7,
-               .status = 0x1F,
-               .hints = 1,
-               .wait = 0,
-               .prompt = 5});
+    askwindow(entry_lines,
+              {.attr = 0x1F, .top = 7, .status = 0x1F, .hints = 1, .wait = 0, .prompt = 5});
 }
 
 void summary_entry_screen() {
-    askwindow({.lines = entry_lines,
-               .n = 3,
-               .attr = 0x1F,
-               .top = 4,
-               .status = 0x1F,
-               .wait = 0,
-               .prompt = 8});
+    askwindow(entry_lines, {.attr = 0x1F, .top = 4, .status = 0x1F, .wait = 0, .prompt = 8});
 }
 
 const char* const improper_lines[] = {"", " You have an improper set of order codes. ",
@@ -93,7 +81,7 @@ int raw_codes(int k, const char* const* names, int* codes) {
                 static const char* const lines[] = {" At least one order code exceeds ",
                                                     " the number of variabls.  Press",
                                                     " the space bar and try again."};
-                askwindow({.lines = lines, .n = 3, .status = 0x4F});
+                askwindow(lines, {.status = 0x4F});
                 // The message took the screen: the entry screen comes back
                 // for the same variable.
                 raw_entry_screen();
@@ -105,7 +93,7 @@ int raw_codes(int k, const char* const* names, int* codes) {
 
         checking("Your order codes are being checked.", 23);
         if (order_codes_valid(codes, k)) return 0;
-        int key = askwindow({.lines = improper_lines, .n = 4, .status = 0x4F, .hints = 1});
+        int key = askwindow(improper_lines, {.status = 0x4F, .hints = 1});
         if (key == '*') return -1;
         if (key == '?') improper_codes_help();
     }
@@ -138,8 +126,7 @@ int summary_codes(int n, const char (*names)[raw_name_len + 1], int* codes) {
         }
         if (n > 10) checking("Your order codes are being checked.", 23);
         if (order_codes_valid(codes, n)) return 0;
-        int key =
-            askwindow({.lines = improper_lines, .n = 4, .top = 4, .status = 0x4F, .hints = 1});
+        int key = askwindow(improper_lines, {.top = 4, .status = 0x4F, .hints = 1});
         if (key == '*') return -1;
         if (key == '?') improper_codes_help();
     }
@@ -188,7 +175,7 @@ int retain_summary_variables(int* n, char (*names)[raw_name_len + 1], double* me
     static const char* const question[] = {"", " Do you wish to delete one ", " or more variables?",
                                            ""};
     for (;;) {
-        int key = askwindow({.lines = question, .n = 4, .attr = 0x1F, .hints = 1, .prompt = 4});
+        int key = askwindow(question, {.attr = 0x1F, .hints = 1, .prompt = 4});
         if (key == '?') {
             selecting_help();
             continue;
@@ -199,7 +186,7 @@ int retain_summary_variables(int* n, char (*names)[raw_name_len + 1], double* me
     }
     static const char* const select[] = {"", " Select the  variables  that you wish ",
                                          " to RETAIN in the correlation matrix.", ""};
-    askwindow({.lines = select, .n = 4, .attr = 0x1F, .top = 4, .wait = 0, .prompt = 4});
+    askwindow(select, {.attr = 0x1F, .top = 4, .wait = 0, .prompt = 4});
     const int old = *n;
     bool keep[raw_max_vars] = {};
     for (int i = 0; i < old; ++i) {

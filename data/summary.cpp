@@ -63,7 +63,7 @@ void bad_file_help() {
 bool store_question() {
     static const char* const lines[] = {"", " Would you like to store your correlations ",
                                         " as a Summary Data disk file?", ""};
-    int key = askwindow({.lines = lines, .n = 4, .attr = 0x1F, .status = 0x4F, .prompt = 4});
+    int key = askwindow(lines, {.attr = 0x1F, .status = 0x4F, .prompt = 4});
     return key == 'y' || key == 'Y';
 }
 

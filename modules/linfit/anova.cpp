@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -76,12 +77,9 @@ void ordered_sets_help() {
 
 int ask_ordered_sets(int16_t* sets, int nv) {
     for (;;) {
-        clearlines();
-        setline(2, " Would you like to group your ordered ");
-        setline(3, " independent variables into sets?     ");
-        clearscreen(0);
-        window(2, 0x4F, 25, 80, 4);
-        int key = statusline(0x30, 1, 1, 4);
+        static const char* const lines[] = {"", " Would you like to group your ordered ",
+                                            " independent variables into sets?     ", ""};
+        int key = askwindow(lines, {.attr = 0x4F, .hints = 1, .prompt = 4});
         if (key == '*') return -1;
         if (key == '?') {
             ordered_sets_help();
@@ -92,12 +90,9 @@ int ask_ordered_sets(int16_t* sets, int nv) {
         return 0;
     }
     for (;;) {
-        clearlines();
-        setline(2, " Indicate the number of variables  ");
-        setline(3, " in each ordered set of variables. ");
-        clearscreen(0);
-        window(2, 0x4F, 4, 80, 4);
-        statusline(0x30, 0, 0, 8);
+        static const char* const lines[] = {"", " Indicate the number of variables  ",
+                                            " in each ordered set of variables. ", ""};
+        askwindow(lines, {.attr = 0x4F, .top = 4, .wait = 0, .prompt = 8});
         for (int k = 1; k < nv; ++k) sets[k] = 0;
         int total = 0;
         bool over = false;

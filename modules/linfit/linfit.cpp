@@ -7,6 +7,7 @@
 
 #include "data/reorder.h"
 #include "data/retention.h"
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
@@ -14,13 +15,8 @@
 namespace {
 
 void refuse(const char* l2, const char* l3, const char* l4) {
-    clearlines();
-    setline(2, l2);
-    setline(3, l3);
-    setline(4, l4);
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 5);
-    statusline(0x30, 0, 1, 1);
+    const char* const lines[] = {"", l2, l3, l4, ""};
+    askwindow(lines, {.attr = 0x4F});
 }
 
 // The raw data path. Returns 1 with corr.wrk written, 0 to show the menu

@@ -72,13 +72,10 @@ int read_coefficients(double* b, int nv) {
         std::fclose(f);
     }
     if (got == nv) return 0;
-    clearlines();
-    setline(2, " The coefficients of the regression ");
-    setline(3, " could not be read back from the    ");
-    setline(4, " work file bcoeff.wrk.              ");
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 5);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " The coefficients of the regression ",
+                                        " could not be read back from the    ",
+                                        " work file bcoeff.wrk.              ", ""};
+    askwindow(lines, {.attr = 0x4F});
     return -1;
 }
 
@@ -86,14 +83,15 @@ int read_coefficients(double* b, int nv) {
 // the user left.
 double ask_fraction() {
     for (;;) {
-        clearlines();
-        setline(2, " What percentage of the cases in your ");
-        setline(3, " data file do you wish to include in");
-        setline(4, " computing and plotting residuals?");
-        setline(6, "         (Enter a percentage)");
-        clearscreen(0x0E);
-        window(2, 0x1F, 5, 80, 7);
-        statusline(0x30, 1, 0, 8);
+        static const char* const lines[] = {"",
+                                            " What percentage of the cases in your ",
+                                            " data file do you wish to include in",
+                                            " computing and plotting residuals?",
+                                            "",
+                                            "         (Enter a percentage)",
+                                            ""};
+        askwindow(lines,
+                  {.attr = 0x1F, .top = 5, .clear = 0x0E, .hints = 1, .wait = 0, .prompt = 8});
         locate(16, 39);
         double value = 0.0;
         int rc = getdecimal(&value);
@@ -165,12 +163,9 @@ int residual_analysis(const linfit_state& st) {
         seeded = true;
     }
 
-    clearlines();
-    setline(2, " Would you like to compute estimated ");
-    setline(3, " values of Y and the residuals?");
-    clearscreen(0);
-    window(2, 0x1F, 25, 80, 4);
-    int key = statusline(0x30, 0, 1, 4);
+    static const char* const lines[] = {"", " Would you like to compute estimated ",
+                                        " values of Y and the residuals?", ""};
+    int key = askwindow(lines, {.attr = 0x1F, .prompt = 4});
     if (key != 'y' && key != 'Y') return 0;
 
     double b[lf_max_vars];

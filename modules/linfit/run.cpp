@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frame/ask.h"
 #include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/report.h"
@@ -89,21 +90,20 @@ double step_probability(double f, int64_t n, double df) {
 }
 
 void singular_matrix_screen() {
-    clearlines();
-    setline(1, "             SINGULAR MATRIX");
-    setline(3, " The correlation matrix for your independent");
-    setline(4, " variables is singular, it has no inverse,");
-    setline(5, " the determinant equals 0.0, and a final");
-    setline(6, " solution cannot be obtained.  You may remedy ");
-    setline(7, " this problem by deleting a variable.  You");
-    setline(8, " will be told which is the offending variable");
-    setline(9, " in your matrix.");
-    setline(11, " This is a fatal error and the program will");
-    setline(12, " terminate.  Please note the information to");
-    setline(13, " be given you when you press the space bar.");
-    clearscreen(0);
-    window(2, 0x0B, 3, 5, 13);
-    statusline(0x4F, 0, 1, 1);
+    static const char* const lines[] = {"             SINGULAR MATRIX",
+                                        "",
+                                        " The correlation matrix for your independent",
+                                        " variables is singular, it has no inverse,",
+                                        " the determinant equals 0.0, and a final",
+                                        " solution cannot be obtained.  You may remedy ",
+                                        " this problem by deleting a variable.  You",
+                                        " will be told which is the offending variable",
+                                        " in your matrix.",
+                                        "",
+                                        " This is a fatal error and the program will",
+                                        " terminate.  Please note the information to",
+                                        " be given you when you press the space bar."};
+    askwindow(lines, {.attr = 0x0B, .top = 3, .left = 5, .status = 0x4F});
 }
 
 void singular_matrix(int k) {

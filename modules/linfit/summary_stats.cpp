@@ -3,6 +3,7 @@
 // residual step.
 #include <cstdio>
 
+#include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/report.h"
 #include "frame/screen.h"
@@ -17,11 +18,9 @@ void final_results(analysis* a) {
     a->see = v.see;
     simultaneous_correlations(*a);
 
-    clearlines();
-    setline(2, "                            SUMMARY STATISTICS                              ");
-    clearscreen(0);
-    window(2, 0x1F, 3, 1, 3);
-    statusline(0x30, 0, 0, 1);
+    static const char* const lines[] = {
+        "", "                            SUMMARY STATISTICS                              ", ""};
+    askwindow(lines, {.attr = 0x1F, .top = 3, .left = 1, .wait = 0});
     screendump(4, 1, 5, 78, report);
     std::fputs("\n\n", report);
     const auto rows = summary_rows(*a, v);

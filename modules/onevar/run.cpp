@@ -11,6 +11,7 @@
 #include "data/raw.h"
 #include "data/rawfile.h"
 #include "data/retention.h"
+#include "frame/ask.h"
 #include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/screen.h"
@@ -55,26 +56,18 @@ void nomemory(int64_t count) {
 }
 
 void none_retained() {
-    clearlines();
-    setline(1, "");
-    setline(2, " No variable has been retained, ");
-    setline(3, " so there is nothing to compute.");
-    setline(4, "");
-    clearscreen(0);
-    window(2, 0x4F, 25, 80, 4);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " No variable has been retained, ",
+                                        " so there is nothing to compute.", ""};
+    askwindow(lines, {.attr = 0x4F});
 }
 
 // " Do you wish to  retain " / " all of your variables?": 1 for all, 0 to
 // choose them one by one, -1 to leave.
 int retain_all() {
     for (;;) {
-        clearlines();
-        setline(2, " Do you wish to  retain ");
-        setline(3, " all of your variables?");
-        clearscreen(0);
-        window(2, 0x1F, 4, 8, 4);
-        int key = statusline(0x30, 1, 1, 4);
+        static const char* const lines[] = {"", " Do you wish to  retain ",
+                                            " all of your variables?", ""};
+        int key = askwindow(lines, {.attr = 0x1F, .top = 4, .left = 8, .hints = 1, .prompt = 4});
         if (key == '*') return -1;
         if (key == '?') {
             selecting_help(true);

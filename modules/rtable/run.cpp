@@ -45,7 +45,7 @@ void oncase(rawpass* p, const double* values) {
 // A window that says why there is nothing to compute, and a wait.
 void nothing(const char* first, const char* second) {
     const char* const lines[] = {"", first, second, ""};
-    askwindow({.lines = lines, .n = 4});
+    askwindow(lines);
 }
 
 }  // namespace
