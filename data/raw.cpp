@@ -1,6 +1,8 @@
 // The help screens of the raw data file format and the data pass.
 #include "data/raw.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -22,6 +24,20 @@ namespace {
 void read_failed() {
     static const char* const lines[] = {"", " Your input file could not be read. ", ""};
     askwindow(lines, {.attr = 0x4F});
+}
+
+// The rest of the file of RF in pieces (data/pieces.h) when it is a regular
+// file of more than one piece: pieces_done, pieces_readerr or pieces_baddata;
+// 1 when it is to be read case by case instead (a pipe, a device, no memory
+// for the pieces). A file within one piece gains nothing from threads, and
+// read case by case its cases add to the sums of the files before it exactly
+// as they would in one file with them.
+int read_split(rawpass* p, rawfile* rf, int n, int64_t* filecases) {
+    struct stat st;
+    const int64_t at = rf->tell();
+    if (at < 0 || fstat(rf->descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return 1;
+    if (st.st_size - at <= static_cast<int64_t>(piece_size())) return 1;
+    return read_pieces(p, rf->descriptor(), at, n, filecases);
 }
 
 void counter_window(const rawcounter& c) {
@@ -189,13 +205,23 @@ int read_raw_cases(rawpass* p) {
         for (int k = 0; k < p->nretained; ++k) values[k] = std::numeric_limits<double>::quiet_NaN();
 
         int64_t filecases = 0;
+        int split = p->split && !p->onrecord ? read_split(p, &rf, n, &filecases) : 1;
+        if (split == pieces_readerr) {
+            read_failed();
+            return pass_readerr;
+        }
+        if (split == pieces_baddata) {
+            input_data_error();
+            rf.close();
+            return pass_baddata;
+        }
         // The counter text is counted up in place: formatting it afresh for
         // every case would cost the pass more than the case itself.
         char count[24];
         format6(p->cases, count);
         int countlen = static_cast<int>(std::strlen(count));
         bool shown = false;  // the whole count has been written in this file's window
-        for (;;) {
+        while (split == 1) {
             if (p->onrecord) p->onrecord(p);
             int r = rf.record(n, map, values);
             if (r == -1) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "data/chooser.h"
+#include "data/pieces.h"
 #include "data/rawfile.h"
 
 // The INPUT DATA ERROR help; waits for the space bar.
@@ -64,6 +65,11 @@ struct rawpass {
     void (*oncase)(rawpass* pass, const double* values) = nullptr;
     // After the last case of each file, with the cases read from it.
     void (*onend)(rawpass* pass, const rawhead& head, int64_t cases) = nullptr;
+    // When set, a regular file is read in pieces on every core (data/pieces.h):
+    // the complete cases go to these hooks, and to oncase only those that span
+    // pieces, all in the file's order. Not with onrecord, which wants every case
+    // in turn.
+    const rawsplit* split = nullptr;
     // ----
     bool has_code = false;      // a missing-data code is in force
     double missing_code = 0.0;  // the code of the latest file that gave one

@@ -279,3 +279,10 @@ bool raw_integer(std::string_view tok, int64_t* value) {
     *value = v;
     return true;
 }
+
+int64_t rawfile::tell() const {
+    if (fd_ < 0 || slow_) return -1;
+    off_t at = lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) return -1;
+    return static_cast<int64_t>(at) - static_cast<int64_t>(end_ - pos_);
+}

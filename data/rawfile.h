@@ -97,6 +97,12 @@ public:
 
     bool isopen() const { return fd_ >= 0; }
 
+    // Where in the file the next token would be looked for, so that a pass
+    // may read the rest itself with pread on descriptor(); -1 when that is
+    // not known (no file that can seek, or a token is held or half skipped).
+    int64_t tell() const;
+    int descriptor() const { return fd_; }
+
     // The most bytes of the first line read for the header.
     static constexpr size_t raw_line_bound = 4096;
 

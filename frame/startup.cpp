@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/backend.h"
 #include "platform/devices.h"
@@ -87,8 +88,37 @@ void startup(int argc, char** argv) {
         if (mode >= 0 && mode <= 2) dispmode = static_cast<int16_t>(mode);
     }
     std::string err;
-    if (dev_check(&err) != 0 || backend_start(&err) != 0) {
+    if (dev_check(&err) != 0 || threads_check(&err) != 0 || backend_start(&err) != 0) {
         std::fprintf(stderr, "%s: %s\n", prog, err.c_str());
         std::exit(2);
     }
+}
+
+namespace {
+
+// TARN_THREADS as a count: the number, 0 when it is unset or empty, -1 when
+// it is no whole number from 1 to 1024.
+int threads_setting() {
+    const char* s = std::getenv("TARN_THREADS");
+    if (!s || !*s) return 0;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    if (errno != 0 || *end != 0 || v < 1 || v > 1024) return -1;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+int tarn_threads() {
+    int v = threads_setting();
+    if (v > 0) return v;
+    unsigned cores = std::thread::hardware_concurrency();
+    return cores > 0 ? static_cast<int>(cores > 1024 ? 1024 : cores) : 1;
+}
+
+int threads_check(std::string* err) {
+    if (threads_setting() >= 0) return 0;
+    *err = "TARN_THREADS must be a whole number from 1 to 1024";
+    return -1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Display mode: 0 monochrome adapter, 1 colour, 2 colour adapter with a
 // monochrome display.
@@ -22,3 +23,10 @@ int readsys(char* msg);
 // the backend. Any failure ends the program before a window is drawn, with a
 // one-line message on standard error and exit status 2.
 void startup(int argc, char** argv);
+
+// The threads a data pass may use: the setting TARN_THREADS (1 to 1024),
+// else the machine's cores.
+int tarn_threads();
+
+// Checks TARN_THREADS when it is set: 0, or -1 with the reason in *ERR.
+int threads_check(std::string* err);

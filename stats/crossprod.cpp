@@ -132,6 +132,87 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
     }
 }
 
+void crossprod_merge(crossprod* a, const crossprod* b) {
+    const int k = a->nvars;
+    a->cases += b->cases;
+    if (b->complete == 0 && (!a->pairwise || b->unshifted == k)) return;
+    // A value's deviation in B, d = (x - B's shift) B's scale, is r d + e in
+    // A's, with r = A's scale / B's (a power of two) and e = (B's shift -
+    // A's shift) A's scale. Over n cases then
+    //   sum (r_i d_i + e_i)                    = r_i S_i + n e_i
+    //   sum (r_i d_i + e_i)(r_j d_j + e_j) = r_i r_j C_ij + r_i e_j S_i
+    //                                          + r_j e_i S_j + n e_i e_j
+    // (Chan, Golub and LeVeque's pairwise update, written for shifted sums).
+    double r[crossprod_max_vars], e[crossprod_max_vars];
+    bool same[crossprod_max_vars];
+    for (int i = 0; i < k; ++i) {
+        r[i] = 1.0;
+        e[i] = 0.0;
+        if (b->shifted[i] && !a->shifted[i]) {
+            a->shifted[i] = true;
+            a->shift[i] = b->shift[i];
+            a->scale[i] = b->scale[i];
+            --a->unshifted;
+        } else if (b->shifted[i]) {
+            r[i] = a->scale[i] / b->scale[i];
+            // Each shift scaled first: near 1, their difference cannot overflow.
+            e[i] = b->shift[i] * a->scale[i] - a->shift[i] * a->scale[i];
+        }
+        // With the same shift and scale a sum stays as it is, even one that
+        // overflowed (0 times an infinite sum would make a NaN of it).
+        same[i] = r[i] == 1.0 && e[i] == 0.0;
+    }
+    const int64_t nc = b->complete;
+    if (nc > 0) {
+        const double n = static_cast<double>(nc);
+        a->complete += nc;
+        const double* brow = b->cp;
+        double* arow = a->cp;
+        for (int i = 0; i < k; ++i) {
+            const int len = k - i;
+            const double ri = r[i], ei = e[i], si = b->sum[i];
+            for (int j = 0; j < len; ++j) {
+                const int jj = i + j;
+                if (same[i] && same[jj]) {
+                    arow[j] += brow[j];
+                    continue;
+                }
+                const double rj = r[jj], ej = e[jj], sj = b->sum[jj];
+                arow[j] += ri * rj * brow[j] + (ri * ej * si + rj * ei * sj + n * ei * ej);
+            }
+            arow += len;
+            brow += len;
+        }
+        for (int i = 0; i < k; ++i) a->sum[i] += same[i] ? b->sum[i] : r[i] * b->sum[i] + n * e[i];
+    }
+    if (!a->pairwise) return;
+    for (int i = 0; i < k; ++i) {
+        const long base = packed_index(i, i, k) - i;
+        for (int j = i; j < k; ++j) {
+            const long p = base + j;
+            const int64_t m = b->pn[p];
+            if (m == 0) continue;
+            a->pn[p] += m;
+            if (same[i] && same[j]) {
+                a->pa[p] += b->pa[p];
+                a->pb[p] += b->pb[p];
+                a->paa[p] += b->paa[p];
+                a->pbb[p] += b->pbb[p];
+                a->pcp[p] += b->pcp[p];
+                continue;
+            }
+            const double n = static_cast<double>(m);
+            const double ri = r[i], rj = r[j], ei = e[i], ej = e[j];
+            const double sa = b->pa[p], sb = b->pb[p];
+            a->pa[p] += ri * sa + n * ei;
+            a->pb[p] += rj * sb + n * ej;
+            a->paa[p] += ri * ri * b->paa[p] + (2.0 * ri * ei * sa + n * ei * ei);
+            a->pbb[p] += rj * rj * b->pbb[p] + (2.0 * rj * ej * sb + n * ej * ej);
+            a->pcp[p] += ri * rj * b->pcp[p] + (ri * ej * sa + rj * ei * sb + n * ei * ej);
+        }
+    }
+}
+
 int64_t crossprod_n(const crossprod* a) { return a->pairwise ? a->cases : a->complete; }
 
 void crossprod_results(const crossprod* a, double* means, double* sds, double* corr,

@@ -56,6 +56,13 @@ void crossprod_start(crossprod* a, int nvars, bool pairwise);
 // with a missing value is counted in cases and otherwise ignored.
 void crossprod_add(crossprod* a, const double* x, double missing);
 
+// Adds to A the cases of B, which follow A's, as if they had been added to A
+// one by one (up to rounding): B's sums are moved from its shifts to A's
+// exactly as the algebra of shifted sums says, with no second pass. A
+// variable A has no shift for yet takes B's. Both have the same variables
+// and deletion.
+void crossprod_merge(crossprod* a, const crossprod* b);
+
 // The number of cases the results stand for: the complete cases listwise,
 // every case added pairwise.
 int64_t crossprod_n(const crossprod* a);

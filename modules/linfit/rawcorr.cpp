@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "data/crosspass.h"
 #include "data/raw.h"
 #include "frame/report.h"
 #include "frame/screen.h"
@@ -78,6 +79,8 @@ int raw_correlations(linfit_state* st) {
     p.ctx = &acc;
     p.onfile = onfile;
     p.oncase = oncase;
+    const rawsplit split = crossprod_split(&acc);
+    p.split = &split;
     if (read_raw_cases(&p) != 0) return -1;
     st->n = crossprod_n(&acc);
     if (too_few_cases(st->n, st->nv)) return -1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "data/crosspass.h"
 #include "data/raw.h"
 #include "data/reorder.h"
 #include "data/retention.h"
@@ -77,6 +78,8 @@ void rtable_run(bool pairwise) {
     p.ctx = &st;
     p.onfile = onfile;
     p.oncase = oncase;
+    const rawsplit split = crossprod_split(&acc);
+    p.split = &split;
     if (read_raw_cases(&p) != 0) return;
 
     r.pairwise = pairwise;

@@ -1,0 +1,48 @@
+// Piece accumulators of sums and cross-products.
+#include "data/crosspass.h"
+
+#include <limits>
+#include <new>
+
+#include "data/raw.h"
+
+namespace {
+
+struct piecesums {
+    crossprod sums;
+    double missing;  // the code in force, or NaN, which no value equals
+};
+
+void* make(void* ctx, rawpass* p) {
+    auto* total = static_cast<crossprod*>(ctx);
+    auto* acc = new (std::nothrow) piecesums;
+    if (!acc) return nullptr;
+    crossprod_start(&acc->sums, total->nvars, total->pairwise);
+    acc->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
+    return acc;
+}
+
+void add(void* acc, const double* values) {
+    auto* a = static_cast<piecesums*>(acc);
+    crossprod_add(&a->sums, values, a->missing);
+}
+
+void fold(void* ctx, rawpass*, void* acc) {
+    auto* a = static_cast<piecesums*>(acc);
+    crossprod_merge(static_cast<crossprod*>(ctx), &a->sums);
+    crossprod_start(&a->sums, a->sums.nvars, a->sums.pairwise);
+}
+
+void drop(void* acc) { delete static_cast<piecesums*>(acc); }
+
+}  // namespace
+
+rawsplit crossprod_split(crossprod* total) {
+    rawsplit s;
+    s.ctx = total;
+    s.make = make;
+    s.add = add;
+    s.fold = fold;
+    s.drop = drop;
+    return s;
+}

@@ -1,0 +1,472 @@
+// The data pass in pieces: a pool of threads, the reading and counting of
+// pieces, their parsing into accumulators, and the merge in piece order.
+#include "data/pieces.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "data/raw.h"
+#include "data/rawfile.h"
+#include "frame/screen.h"
+#include "frame/startup.h"
+#include "platform/backend.h"
+
+namespace {
+
+// White space as the reader sees it: blank, tab, line ends, vertical tab and
+// form feed. The DOS end-of-file mark ends the data; it is found apart.
+inline bool is_space(unsigned char c) { return c == ' ' || static_cast<unsigned char>(c - 9) < 5; }
+inline bool is_token(unsigned char c) { return !is_space(c) && c != 0x1A; }
+
+// A pool of workers that run one job on many indices at a time; the thread
+// that asks takes its share too, so one thread means no worker at all.
+class pool {
+public:
+    explicit pool(int threads) {
+        // The workers take no signal: Ctrl-C, SIGTERM and the rest are the
+        // main thread's, which gives the terminal back.
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &old);
+        for (int i = 1; i < threads; ++i) {
+            try {
+                workers_.emplace_back([this] { work(); });
+            } catch (...) {
+                break;  // fewer threads: the same results, only slower
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+    ~pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : workers_) t.join();
+    }
+    pool(const pool&) = delete;
+    pool& operator=(const pool&) = delete;
+
+    // JOB(i) for every i in 0 .. COUNT - 1; returns when all are done.
+    void run(int count, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            count_ = count;
+            next_.store(0);
+            busy_ = static_cast<int>(workers_.size());
+            ++round_;
+        }
+        wake_.notify_all();
+        take(job, count);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void take(const std::function<void(int)>& job, int count) {
+        for (int i; (i = next_.fetch_add(1)) < count;) job(i);
+    }
+    void work() {
+        uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job;
+            int count;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return quit_ || round_ != seen; });
+                if (quit_) return;
+                seen = round_;
+                job = job_;
+                count = count_;
+            }
+            take(*job, count);
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (--busy_ == 0) done_.notify_one();
+            }
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+    uint64_t round_ = 0;
+    bool quit_ = false;
+};
+
+// One piece of the data section and what its two steps found.
+struct piece {
+    std::unique_ptr<char[]> buf;  // the byte before the piece, the piece, more, a blank
+    size_t room = 0;              // bytes of buf
+    size_t len = 0;               // bytes of the piece proper, from buf[1]
+    size_t more = 0;              // bytes read beyond it: the rest of its last token
+    bool stop = false;            // the data end in this piece
+    bool failed = false;          // a read failed
+    int64_t tokens = 0;           // tokens that start in the piece
+    int64_t first = 0;            // the number of tokens before it in the file
+    void* acc = nullptr;          // its complete cases
+    int64_t cases = 0;            // how many
+    // The values of the case that began before the piece (positions first
+    // % n on, heads of them) and of the case it leaves unfinished (positions
+    // 0 to tails - 1), by retained position.
+    std::vector<double> head, tail;
+    int heads = 0, tails = 0;
+    bool bad = false;   // a token is no number
+    int64_t badat = 0;  // its number among the file's tokens
+};
+
+// The tokens that start in U[1] .. U[LEN], U[0] being the byte before: bytes
+// of a token whose byte before is white space. (The data hold no Ctrl-Z
+// there.) Sixteen bytes at a time, their white space as a mask of bits.
+size_t count_starts(const unsigned char* u, size_t len) {
+    size_t count = 0;
+    size_t i = 1;
+    unsigned prev = is_token(u[0]) ? 1u : 0u;  // the bit of the byte before
+#ifdef __SSE2__
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i five = _mm_set1_epi8(static_cast<char>(0x80 + 5));
+    for (; i + 16 <= len + 1; i += 16) {
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
+        // Tab to carriage return: c - 9 below 5 as unsigned bytes.
+        __m128i ctl = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(c, nine), bias), five);
+        __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(c, blank), ctl);
+        unsigned tok = ~static_cast<unsigned>(_mm_movemask_epi8(sp)) & 0xFFFFu;
+        unsigned before = (tok << 1 | prev) & 0xFFFFu;
+        count += static_cast<size_t>(std::popcount(tok & ~before));
+        prev = tok >> 15;
+    }
+#endif
+    for (; i <= len; ++i) {
+        unsigned t = is_token(u[i]) ? 1u : 0u;
+        count += t & ~prev;
+        prev = t;
+    }
+    return count;
+}
+
+// pread until N bytes or the end: the bytes read, or -1.
+long readat(int fd, char* buf, size_t n, int64_t at) {
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r =
+            pread(fd, buf + got, n - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        got += static_cast<size_t>(r);
+    }
+    return static_cast<long>(got);
+}
+
+bool grow(piece* pc, size_t need) {
+    if (need <= pc->room) return true;
+    // Room for a piece and the start of its last token at once; a token
+    // read on beyond that grows by what it needs.
+    size_t room = pc->room == 0 ? need + 1024 : need + need / 8;
+    std::unique_ptr<char[]> b(new (std::nothrow) char[room]);
+    if (!b) return false;
+    if (pc->room) std::memcpy(b.get(), pc->buf.get(), pc->room);
+    pc->buf = std::move(b);
+    pc->room = room;
+    return true;
+}
+
+// The first step: reads piece K (SIZE bytes from AT, which is past the data
+// start when K > 0) and counts the tokens that start in it. Its last token,
+// when it starts in the piece, is read whole from what follows (up to the
+// length at which it could be no number).
+void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
+    pc->failed = pc->stop = false;
+    pc->len = pc->more = 0;
+    pc->tokens = 0;
+    if (!grow(pc, size + 2)) {
+        pc->failed = true;
+        return;
+    }
+    char* b = pc->buf.get();
+    long got;
+    if (firstpiece) {
+        // What precedes the data is the last name, ended by white space.
+        b[0] = ' ';
+        got = readat(fd, b + 1, size, at);
+    } else {
+        got = readat(fd, b, size + 1, at - 1);
+        if (got == 0) got = 1, b[0] = ' ';  // the file ended before the piece
+        --got;
+    }
+    if (got < 0) {
+        pc->failed = true;
+        return;
+    }
+    size_t len = static_cast<size_t>(got);
+    pc->stop = len < size;
+    if (const void* z = std::memchr(b + 1, 0x1A, len)) {
+        len = static_cast<size_t>(static_cast<const char*>(z) - (b + 1));
+        pc->stop = true;
+    }
+    pc->len = len;
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(b);
+    pc->tokens = count_starts(u, len);
+
+    if (!pc->stop && len > 0 && is_token(u[len])) {
+        size_t s = len;
+        while (s > 0 && is_token(u[s])) --s;
+        if (s > 0 || !is_token(u[0])) {
+            // The last token starts at s + 1 and may go on beyond the piece.
+            const size_t limit = rawfile_block;
+            size_t have = len - s;
+            for (;;) {
+                constexpr size_t chunk = 256;
+                if (!grow(pc, 1 + len + pc->more + chunk + 1)) {
+                    pc->failed = true;
+                    return;
+                }
+                b = pc->buf.get();
+                u = reinterpret_cast<const unsigned char*>(b);
+                long r = readat(fd, b + 1 + len + pc->more, chunk,
+                                at + static_cast<int64_t>(len + pc->more));
+                if (r < 0) {
+                    pc->failed = true;
+                    return;
+                }
+                size_t i = 0, rn = static_cast<size_t>(r);
+                const unsigned char* m = u + 1 + len + pc->more;
+                while (i < rn && is_token(m[i])) ++i;
+                pc->more += i;
+                have += i;
+                if (i < rn || rn < chunk || have >= limit) break;
+            }
+        }
+    }
+    b[1 + len + pc->more] = ' ';
+}
+
+// The second step: the tokens of a piece parsed, its complete cases added to
+// its accumulator.
+struct parser {
+    const rawsplit* split;
+    int n;
+    const int16_t* map;
+    int width;  // retained values a case
+};
+
+void parse_piece(const parser& ps, piece* pc) {
+    pc->cases = 0;
+    pc->bad = false;
+    pc->heads = pc->tails = 0;
+    const char* b = pc->buf.get();
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(b);
+    const char* p = b + 1;
+    const char* const end = b + 1 + pc->len;
+    const char* const lim = end + pc->more;  // a blank there
+    const size_t block = rawfile_block;
+    // A token that began in the piece before is that piece's.
+    if (is_token(u[0]))
+        while (p < end && is_token(static_cast<unsigned char>(*p))) ++p;
+
+    const int n = ps.n;
+    int v = static_cast<int>(pc->first % n);
+    const bool began = v != 0;
+    bool inhead = began;
+    double* target = inhead ? pc->head.data() : pc->tail.data();
+    int64_t index = pc->first;
+    for (;;) {
+        while (p < end && is_space(static_cast<unsigned char>(*p))) ++p;
+        if (p >= end) break;
+        double x;
+        auto r = std::from_chars(p, lim + 1, x);
+        if (r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) &&
+            std::isfinite(x) && static_cast<size_t>(r.ptr - p) < block) {
+            p = r.ptr;
+        } else {
+            const char* e = p;
+            while (is_token(static_cast<unsigned char>(*e))) ++e;
+            if (static_cast<size_t>(e - p) >= block ||
+                !raw_number(std::string_view(p, static_cast<size_t>(e - p)), &x)) {
+                pc->bad = true;
+                pc->badat = index;
+                break;
+            }
+            p = e;
+        }
+        ++index;
+        if (ps.map[v] >= 0) target[ps.map[v]] = x;
+        if (++v == n) {
+            v = 0;
+            if (inhead) {
+                pc->heads = n - static_cast<int>(pc->first % n);
+                inhead = false;
+                target = pc->tail.data();
+            } else {
+                ps.split->add(pc->acc, target);
+                ++pc->cases;
+            }
+        }
+    }
+    if (inhead)
+        pc->heads = static_cast<int>(index - pc->first);
+    else
+        pc->tails = v;
+}
+
+// Copies positions FROM to TO - 1 of a case (file positions) from SRC to
+// DST, both by retained position.
+void copy_values(const int16_t* map, int from, int to, const double* src, double* dst) {
+    for (int i = from; i < to; ++i)
+        if (map[i] >= 0) dst[map[i]] = src[map[i]];
+}
+
+void show_count(const rawpass* p) {
+    if (!p->counting) return;
+    char text[24];
+    putat(p->counter.attr, p->counter.row, 2, format6(p->cases, text));
+}
+
+}  // namespace
+
+size_t piece_size() {
+    static const size_t size = [] {
+        const char* s = std::getenv("TARN_PIECE");
+        if (s && *s) {
+            char* e = nullptr;
+            unsigned long long v = std::strtoull(s, &e, 10);
+            if (*e == 0 && v >= 1 && v <= (size_t{1} << 30)) return static_cast<size_t>(v);
+        }
+        return size_t{1} << 20;
+    }();
+    return size;
+}
+
+int pass_threads() { return tarn_threads(); }
+
+int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
+    *filecases = 0;
+    const rawsplit* split = p->split;
+    const int threads = pass_threads();
+    // Pieces in flight: one a thread, but enough that the slowest piece of
+    // a round does not leave the others idle for long.
+    const int inflight = threads == 1 ? 1 : threads * 2;
+    const size_t size = piece_size();
+    const int width = p->nretained;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    std::vector<piece> pcs(static_cast<size_t>(inflight));
+    int made = 0;
+    bool nomem = false;
+    for (auto& pc : pcs) {
+        pc.acc = split->make(split->ctx, p);
+        if (!pc.acc) {
+            nomem = true;
+            break;
+        }
+        ++made;
+        pc.head.assign(static_cast<size_t>(width), nan);
+        pc.tail.assign(static_cast<size_t>(width), nan);
+    }
+    auto release = [&] {
+        for (int i = 0; i < made; ++i) split->drop(pcs[static_cast<size_t>(i)].acc);
+    };
+    if (nomem) {
+        release();
+        return 1;
+    }
+
+    pool workers(threads);
+    const parser ps{split, n, p->retain_map, width};
+    std::vector<double> cur(static_cast<size_t>(width), nan);  // the case spanning pieces
+    int64_t tokens = 0;  // tokens of the file before the round
+    int64_t next = 0;    // the next piece to read
+    const int64_t base = p->cases;
+    bool ended = false;
+    int rc = pieces_done;
+    while (!ended) {
+        workers.run(inflight, [&](int i) {
+            const int64_t k = next + i;
+            read_piece(&pcs[static_cast<size_t>(i)], fd, offset + k * static_cast<int64_t>(size),
+                       size, k == 0);
+        });
+        backend_checkbreak();
+        int count = inflight;
+        for (int i = 0; i < inflight; ++i) {
+            piece& pc = pcs[static_cast<size_t>(i)];
+            pc.first = tokens;
+            tokens += pc.tokens;
+            if (pc.failed || pc.stop) {
+                count = i + 1;
+                ended = true;
+                break;
+            }
+        }
+        next += count;
+        workers.run(count, [&](int i) {
+            piece& pc = pcs[static_cast<size_t>(i)];
+            if (!pc.failed) parse_piece(ps, &pc);
+        });
+        for (int i = 0; i < count && rc == pieces_done; ++i) {
+            piece& pc = pcs[static_cast<size_t>(i)];
+            if (pc.failed) {
+                // A bad value before the failed read is what the user meets first.
+                rc = pieces_readerr;
+                break;
+            }
+            if (pc.bad) {
+                p->cases = base + pc.badat / n;
+                *filecases = pc.badat / n;
+                rc = pieces_baddata;
+                break;
+            }
+            const int v0 = static_cast<int>(pc.first % n);
+            if (v0 != 0) {
+                copy_values(p->retain_map, v0, v0 + pc.heads, pc.head.data(), cur.data());
+                if (v0 + pc.heads == n) {
+                    ++*filecases;
+                    ++p->cases;
+                    if (p->oncase) p->oncase(p, cur.data());
+                }
+            }
+            if (pc.cases > 0) split->fold(split->ctx, p, pc.acc);
+            *filecases += pc.cases;
+            p->cases += pc.cases;
+            copy_values(p->retain_map, 0, pc.tails, pc.tail.data(), cur.data());
+        }
+        if (rc != pieces_done) break;
+        show_count(p);
+        backend_checkbreak();
+    }
+    if (rc == pieces_baddata) show_count(p);
+    release();
+    return rc;
+}

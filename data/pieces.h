@@ -1,0 +1,60 @@
+// The data pass of a raw data file on every core. The data section of a
+// regular file is cut into pieces of a fixed size (piece_size, the same for
+// any number of threads). A first parallel step reads each piece and counts
+// the tokens that start in it, so that each piece knows which value of which
+// case it starts with; a second parallel step parses each piece into an
+// accumulator of its own; the accumulators are then handed to the module in
+// piece order, with the cases that span pieces put together between them.
+// The module's results therefore depend on the pieces alone: they are the
+// same for one thread and for fifteen.
+//
+// Only so many pieces are in flight at a time (a few per thread), so memory
+// does not grow with the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct rawpass;
+
+// What a module supplies to have its data pass run in pieces. Every hook but
+// add runs on the thread of the pass; add runs on a worker thread and may
+// touch nothing but its accumulator (reading the module's settings is fine:
+// they do not change during a file).
+struct rawsplit {
+    void* ctx = nullptr;  // the module's own, for make and fold
+    // A new empty accumulator for the current file (its missing-data code
+    // is in force), or nullptr when there is no memory for it.
+    void* (*make)(void* ctx, rawpass* pass) = nullptr;
+    // One complete case of a piece: the retained values in retained order.
+    void (*add)(void* acc, const double* values) = nullptr;
+    // Adds the cases of ACC, which follow every case the module has been
+    // given so far, to the module's own results, and empties ACC.
+    void (*fold)(void* ctx, rawpass* pass, void* acc) = nullptr;
+    void (*drop)(void* acc) = nullptr;
+};
+
+// Bytes a piece: 1 MiB unless the setting TARN_PIECE (bytes, at least 1)
+// asks for another size, which the tests use to cut small files into many
+// pieces.
+size_t piece_size();
+
+// The threads of a data pass: TARN_THREADS, or the machine's cores.
+int pass_threads();
+
+// How read_pieces ends.
+enum {
+    pieces_done = 0,      // the data were read to their end
+    pieces_readerr = -1,  // a read failed
+    pieces_baddata = -2,  // a value is not a number; p->cases counts the cases before it
+};
+
+// Reads the data section of the regular file FD from byte OFFSET on, cases
+// of N values, for the pass P with the hooks P->split: every complete case
+// goes either through P->split (most) or through P->oncase (a case that
+// spans pieces), in the file's order. Counts the cases in P->cases and, when
+// P->counting, on screen as the pass goes; *FILECASES gets this file's cases.
+// The data end at the end of the file or at a DOS end-of-file mark
+// (Ctrl-Z); a case cut short there is dropped. A value that is not a number
+// ends the pass: nothing from it on is used.
+int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases);
