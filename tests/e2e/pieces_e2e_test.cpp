@@ -1,0 +1,144 @@
+// The data pass in pieces: RTABLE and LINFIT on files cut into many small
+// pieces (TARN_PIECE) give, for every number of threads, the report and the
+// screens of the pass that reads case after case (one piece as large as the
+// file). The files hold cases that span lines and pieces, a piece boundary
+// falling inside numbers, blank runs and cases; a missing-data code; a bad
+// value late in the file; a Ctrl-Z end; a last case cut short; a data
+// section of blanks only.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness.h"
+
+namespace {
+
+// CASES cases of 4 values, 3 values a line, so that a case spans lines;
+// values of 1 to 6 characters (some with a decimal point or an exponent,
+// some negative, some the code -9 when CODE) and separators of blanks, tabs
+// and CR LF. A fixed linear congruential sequence makes them.
+std::string data_file(int cases, bool code, const std::string& tail = "") {
+    std::string s = code ? "Pieces\n" + std::to_string(cases) + " 4 R -9\nA B C D\n"
+                         : "Pieces\n" + std::to_string(cases) + " 4 R\nA B C D\n";
+    uint32_t x = 12345;
+    auto next = [&x] {
+        x = x * 1103515245u + 12345u;
+        return (x >> 16) & 0x7fff;
+    };
+    const char* const seps[] = {" ", "  ", "\t", " \t  "};
+    for (int i = 0; i < cases * 4; ++i) {
+        int r = static_cast<int>(next());
+        int kind = r % 7;
+        std::string v;
+        if (kind == 0)
+            v = std::to_string(r % 1000) + "." + std::to_string(r % 10);
+        else if (kind == 1)
+            v = "-" + std::to_string(r % 97);
+        else if (kind == 2)
+            v = std::to_string(r % 9) + "e1";
+        else if (kind == 3 && code)
+            v = "-9";
+        else if (kind == 4)
+            v = "0.125";
+        else
+            v = std::to_string(r % 100000);
+        s += v;
+        s += (i % 3 == 2) ? (r % 2 ? "\r\n" : "\n\n") : seps[r % 4];
+    }
+    return s + tail;
+}
+
+struct program {
+    const char* name;
+    std::string keys;  // for the file d.raw
+};
+
+std::string spaces(int n) {
+    std::string k;
+    for (int i = 0; i < n; ++i) k += " <Space>";
+    return k;
+}
+
+const program programs[] = {
+    // RTABLE: the option, the file, keep all, no reordering, no more
+    // files, the pages of 4 variables, no storing.
+    {"rtable", "a \"d.raw\" <Enter> <Space> y n n n" + spaces(5) + " n <F10>"},
+    {"rtable", "b \"d.raw\" <Enter> <Space> y n n n" + spaces(5) + " n <F10>"},
+    // LINFIT: raw data, the file, keep all, no reordering, no more files,
+    // no sets, a key for every page.
+    {"linfit", "a \"d.raw\" <Enter> <Space> y n n n n" + spaces(14) + " <F10>"},
+};
+
+struct outcome {
+    int status;
+    std::string report;
+    std::vector<std::string> screens;
+};
+
+outcome run_with(const program& prog, const std::string& data, const std::string& piece,
+                 const std::string& threads) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("d.raw", data);
+    run_result r =
+        run_program(prog.name, dir, prog.keys, {"TARN_PIECE=" + piece, "TARN_THREADS=" + threads});
+    outcome o{r.status, dir.exists("printer.wrk") ? dir.read("printer.wrk") : "", {}};
+    for (const auto& s : r.screens) o.screens.push_back(s.text());
+    return o;
+}
+
+// Each file against the pass of one piece, piece sizes of 1 to 64 bytes on
+// 1 to 8 threads.
+void same_for_every_cut(const std::string& data, bool report) {
+    const std::pair<const char*, const char*> cuts[] = {
+        {"7", "1"}, {"7", "3"}, {"13", "8"}, {"64", "2"}, {"1", "2"}};
+    for (const program& prog : programs) {
+        SCOPED_TRACE(prog.keys);
+        outcome whole = run_with(prog, data, "1000000000", "1");
+        EXPECT_EQ(whole.report.empty(), !report);
+        for (auto [piece, threads] : cuts) {
+            SCOPED_TRACE(std::string("piece ") + piece + ", threads " + threads);
+            outcome cut = run_with(prog, data, piece, threads);
+            EXPECT_EQ(cut.status, whole.status);
+            EXPECT_EQ(cut.report, whole.report);
+            EXPECT_EQ(cut.screens, whole.screens);
+        }
+    }
+}
+
+TEST(pieces_e2e, cases_across_lines_and_pieces) { same_for_every_cut(data_file(60, false), true); }
+
+TEST(pieces_e2e, missing_code_and_a_last_case_cut_short) {
+    same_for_every_cut(data_file(60, true, "1 2 3\n"), true);
+}
+
+// A value that is no number in case 51 of 60: the INPUT DATA ERROR over the
+// record counter that has counted the 50 cases before it, and no report.
+TEST(pieces_e2e, bad_value_late_in_the_file) {
+    std::string data = data_file(50, false) + "1 2 x3 4\n";
+    data += data_file(9, false).substr(std::string("Pieces\n9 4 R\nA B C D\n").size());
+    same_for_every_cut(data, false);
+    outcome o = run_with(programs[0], data, "7", "4");
+    bool seen = false;
+    for (const auto& s : o.screens)
+        seen |= s.find("INPUT DATA ERROR") != std::string::npos &&
+                s.find("\xe2\x95\x91    50      \xe2\x95\x91") != std::string::npos;
+    EXPECT_TRUE(seen);
+}
+
+// Ctrl-Z ends the data: what follows it, a bad value included, is not read.
+TEST(pieces_e2e, ctrl_z_ends_the_data) {
+    same_for_every_cut(data_file(40, false,
+                                 "\x1a"
+                                 "1 2 x 4\n"),
+                       true);
+}
+
+// Nothing but blanks after the names: no case, nothing computed.
+TEST(pieces_e2e, data_section_of_blanks) {
+    same_for_every_cut("Blanks\n0 4 R\nA B C D\n" + std::string(40, ' ') + "\n\n\t\n", false);
+}
+
+}  // namespace
