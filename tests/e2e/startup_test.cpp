@@ -75,6 +75,8 @@ TEST(startup, settings_given_wrongly_end_with_status_2_before_any_screen) {
          "1 1\n",
          {"TARN_KEYS=DIR/none.txt"},
          {"TARN_KEYS", "none.txt", "No such file"}},
+        {"threads 0", "1 1\n", {"TARN_THREADS=0"}, {"TARN_THREADS", "1 to 1024"}},
+        {"threads not a number", "1 1\n", {"TARN_THREADS=4x"}, {"TARN_THREADS", "1 to 1024"}},
         {"screen log a directory",
          "1 1\n",
          {"TARN_SCREENLOG=DIR"},
