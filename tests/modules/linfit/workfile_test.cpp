@@ -90,7 +90,7 @@ TEST(bcoeff_work, intercept_then_coefficients) {
     ASSERT_EQ(write_bcoeff_work(a), 0);
     EXPECT_EQ(dir.read("bcoeff.wrk"), "-3.5 0.25 -3.16081871345029e-15 ");
     double b2 = 0;
-    ASSERT_EQ(std::sscanf(dir.read("bcoeff.wrk").c_str(), "%*lf %*lf %lf", &b2), 1);
+    ASSERT_EQ(std::sscanf(dir.read("bcoeff.wrk").c_str(), "%*f %*f %lf", &b2), 1);
     EXPECT_EQ(b2, a.b[2]);
     remove_work_files();
     EXPECT_FALSE(dir.exists("bcoeff.wrk"));
