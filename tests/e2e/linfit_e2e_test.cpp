@@ -3,9 +3,14 @@
 // example, summary input, continuation files, the NIST regression sets, the
 // singular-matrix screens, data that allow no regression, table pages, and
 // the work files removed after every run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -434,4 +439,47 @@ TEST(linfit_e2e, no_work_file_outlives_the_program) {
         EXPECT_FALSE(dir.exists("corr.wrk")) << c.keys;
         EXPECT_FALSE(dir.exists("bcoeff.wrk")) << c.keys;
     }
+}
+
+// A signal that ends the module takes the work files with it: the residual
+// step waits for its input file, a named pipe, with corr.wrk and bcoeff.wrk
+// written; once the pipe has a reader the test opens it for writing and
+// ends the module with SIGTERM.
+TEST(linfit_e2e, a_signal_takes_the_work_files) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("d.raw", read_fixture("linfit_example.raw"));
+    dir.write("keys", raw_open("d.raw") + " n n <Space> <Space> <Space> <Space> <Space> <Space>" +
+                          " y 100 <Enter> " + quoted("pipe.raw") + " <Enter> <Space>");
+    ASSERT_EQ(mkfifo(dir.file("pipe.raw").c_str(), 0600), 0);
+    const std::string exe = std::string(TARN_BUILD_DIR) + "/linfit";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        setenv("TARN_KEYS", "keys", 1);
+        unsetenv("TARN_SCREENLOG");
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    // Without a reader the open fails at once; the module that stopped
+    // short of the pipe is seen to have ended.
+    int fd = -1, status = 0;
+    bool ended = false;
+    while (fd < 0 && !ended) {
+        fd = open(dir.file("pipe.raw").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            usleep(10000);
+        }
+    }
+    ASSERT_FALSE(ended) << "the module ended before it read the pipe: " << status;
+    EXPECT_TRUE(dir.exists("corr.wrk"));
+    EXPECT_TRUE(dir.exists("bcoeff.wrk"));
+    kill(pid, SIGTERM);
+    waitpid(pid, &status, 0);
+    close(fd);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_FALSE(dir.exists("corr.wrk"));
+    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
 }
