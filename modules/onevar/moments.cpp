@@ -2,6 +2,7 @@
 // of values into them.
 #include "modules/onevar/moments.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -207,6 +208,109 @@ void moments_add_run(moments* m, const double* x, size_t stride, int count, doub
         add_run_avx2(m, x, stride, count, missing, means);
     else
         add_run_plain(m, x, stride, count, missing, means);
+}
+
+namespace {
+
+// The exponent that rescale gives a lane for a scaled number of magnitude
+// about W 2 (W halved, so that it could not overflow).
+int scale_of(double w) {
+    int e = w > 0.0 ? std::ilogb(w) + 1 : -1000;
+    if (e < -1000) e = -1000;
+    if (e > 1074) e = 1074;
+    return e;
+}
+
+// Adds the double-double X to the compensated sum (*S, *C).
+void add_dd(double* s, double* c, dd x) {
+    dd t = two_sum(*s, x.hi);
+    *s = t.hi;
+    *c += t.lo + x.lo;
+}
+
+}  // namespace
+
+void moments_merge(moments* a, const moments& b) {
+    if (b.n == 0) return;
+    if (a->n == 0) {
+        *a = b;
+        return;
+    }
+    // Lane 0, the values: both at the larger scale, then added.
+    {
+        const bool an = a->limit[0] != 0.0, bn = b.limit[0] != 0.0;
+        int f = an && bn ? std::max(a->scale[0], b.scale[0]) : an ? a->scale[0] : b.scale[0];
+        for (int k = 0; k < 4; ++k) {
+            const int shift_a = an ? -(k + 1) * (f - a->scale[0]) : 0;
+            const int shift_b = bn ? -(k + 1) * (f - b.scale[0]) : 0;
+            a->s[k][0] = std::ldexp(a->s[k][0], shift_a);
+            a->c[k][0] = std::ldexp(a->c[k][0], shift_a);
+            add_dd(&a->s[k][0], &a->c[k][0],
+                   dd{std::ldexp(b.s[k][0], shift_b), std::ldexp(b.c[k][0], shift_b)});
+        }
+        if (an || bn) {
+            a->scale[0] = f;
+            a->down[0] = std::ldexp(1.0, -f);
+            a->limit[0] = deviation_limit;
+        }
+    }
+    // Lane 1, the deviations: B's deviations from its first value c_b are,
+    // from A's first value c_a and at A's new scale e, r d' + t with
+    // r = 2^(e_b - e) and t = (c_b - c_a) 2^-e; so over B's n values
+    //   sum (r d' + t)^k = sum over j of C(k, j) t^(k-j) r^j S'_j  (S'_0 = n).
+    {
+        const bool an = a->limit[1] != 0.0, bn = b.limit[1] != 0.0;
+        const bool apart = b.shift != a->shift;
+        int e = an && bn ? std::max(a->scale[1], b.scale[1]) : an ? a->scale[1] : b.scale[1];
+        if (apart) {
+            const int need = scale_of(std::fabs(b.shift * 0.5 - a->shift * 0.5));
+            if (!(an || bn) || need > e) e = need;
+        }
+        if (an || bn || apart) {
+            const int up = an ? e - a->scale[1] : 0;
+            for (int k = 0; k < 4; ++k) {
+                a->s[k][1] = std::ldexp(a->s[k][1], -(k + 1) * up);
+                a->c[k][1] = std::ldexp(a->c[k][1], -(k + 1) * up);
+            }
+            static const double binom[5][5] = {
+                {1}, {1, 1}, {1, 2, 1}, {1, 3, 3, 1}, {1, 4, 6, 4, 1}};
+            const double down = std::ldexp(1.0, -e);
+            const dd t = two_sum(b.shift * down, -(a->shift * down));
+            const int rexp = bn ? b.scale[1] - e : 0;
+            dd sj[5];
+            sj[0] = dd{static_cast<double>(b.n), 0.0};
+            for (int j = 1; j <= 4; ++j) {
+                dd x = two_sum(b.s[j - 1][1], b.c[j - 1][1]);
+                sj[j] = dd{std::ldexp(x.hi, j * rexp), std::ldexp(x.lo, j * rexp)};
+            }
+            for (int k = 1; k <= 4; ++k) {
+                dd sum{0.0, 0.0};
+                for (int j = 0; j <= k; ++j) {
+                    if (j > 0 && !bn) break;  // B's deviations are all 0
+                    dd term{binom[k][j], 0.0};
+                    for (int i = 0; i < k - j; ++i) term = term * t;
+                    sum = sum + term * sj[j];
+                }
+                add_dd(&a->s[k - 1][1], &a->c[k - 1][1], sum);
+            }
+            a->scale[1] = e;
+            a->down[1] = down;
+            a->cdown[1] = a->shift * down;
+            a->limit[1] = deviation_limit;
+        }
+    }
+    a->n += b.n;
+    a->minimum = std::min(a->minimum, b.minimum);
+    a->maximum = std::max(a->maximum, b.maximum);
+    a->logrefused |= b.logrefused;
+    a->recrefused |= b.recrefused;
+    if (!a->logrefused) {
+        a->logsum.p *= b.logsum.p;
+        a->logsum.e += b.logsum.e;
+        a->logsum.n += b.logsum.n;
+        a->logsum.p = fold(a->logsum.p, &a->logsum.e);
+    }
+    if (!a->recrefused) add_dd(&a->recsum.s, &a->recsum.c, dd{b.recsum.s, b.recsum.c});
 }
 
 namespace {

@@ -69,6 +69,13 @@ struct moments {
 void moments_add_run(moments* m, const double* x, size_t stride, int count, double missing,
                      bool means);
 
+// Adds to A the values of B, which follow A's, as if they had been added to
+// A one by one (up to rounding): B's sums of powers of its deviations are
+// moved to A's first value by the binomial expansion, worked to about 32
+// digits, and every lane is brought to the larger of the two scales; the
+// compensated sums are added with what their additions round away.
+void moments_merge(moments* a, const moments& b);
+
 // Accumulates the one value X.
 inline void moments_add(moments* m, double x, bool means) {
     moments_add_run(m, &x, 1, 1, std::numeric_limits<double>::quiet_NaN(), means);

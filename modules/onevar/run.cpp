@@ -43,6 +43,58 @@ void flush(pass_state* st) {
     st->held = 0;
 }
 
+// The sums of one piece of a file read in pieces (data/pieces.h): a moments
+// record a retained variable and a run of cases held back, as above.
+struct piece_sums {
+    std::vector<moments> m;
+    std::vector<double> run;
+    int held = 0;
+    int width = 0;
+    double missing = 0.0;
+    bool means = false;
+};
+
+void flush_piece(piece_sums* ps) {
+    for (int k = 0; k < ps->width; ++k)
+        moments_add_run(&ps->m[static_cast<size_t>(k)], ps->run.data() + k,
+                        static_cast<size_t>(ps->width), ps->held, ps->missing, ps->means);
+    ps->held = 0;
+}
+
+void* piece_make(void* ctx, rawpass*) {
+    auto* st = static_cast<pass_state*>(ctx);
+    auto* ps = new (std::nothrow) piece_sums;
+    if (!ps) return nullptr;
+    ps->width = st->width;
+    ps->missing = st->missing;
+    ps->means = st->head->means != 0;
+    ps->m.assign(static_cast<size_t>(st->width), moments{});
+    ps->run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(st->width), 0.0);
+    return ps;
+}
+
+void piece_add(void* acc, const double* values) {
+    auto* ps = static_cast<piece_sums*>(acc);
+    std::memcpy(ps->run.data() + static_cast<size_t>(ps->held) * static_cast<size_t>(ps->width),
+                values, sizeof(double) * static_cast<size_t>(ps->width));
+    if (++ps->held == run_cases) flush_piece(ps);
+}
+
+// The piece's cases follow those held back here, which go first.
+void piece_fold(void* ctx, rawpass*, void* acc) {
+    auto* st = static_cast<pass_state*>(ctx);
+    auto* ps = static_cast<piece_sums*>(acc);
+    flush(st);
+    flush_piece(ps);
+    size_t k = 0;
+    for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
+        moments_merge(&v->m, ps->m[k]);
+        ps->m[k] = moments{};
+    }
+}
+
+void piece_drop(void* acc) { delete static_cast<piece_sums*>(acc); }
+
 void nomemory(int64_t count) {
     clearlines();
     setline(1, "          INSUFFICIENT MEMORY          ");
@@ -195,6 +247,13 @@ void run(onevar_list* head) {
     p.onfile = onfile;
     p.oncase = oncase;
     p.onend = onend;
+    rawsplit split;
+    split.ctx = &st;
+    split.make = piece_make;
+    split.add = piece_add;
+    split.fold = piece_fold;
+    split.drop = piece_drop;
+    p.split = &split;
     if (read_raw_cases(&p) != 0) return;
     head->has_code = p.has_code;
     head->missing_code = p.missing_code;
