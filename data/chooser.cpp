@@ -21,15 +21,13 @@ namespace {
 int nofile_screen(const char* name, const filekind& kind) {
     char shown[96];
     std::snprintf(shown, sizeof shown, kind.name_format, name);
+    static const char* const lines[] = {"", " The input file shown below does ",
+                                        " not exist. Please provide a new", " file name or exit.",
+                                        ""};
+    const promptnote note = {0x0E, 14, 23, shown};
     for (;;) {
-        clearlines();
-        setline(2, " The input file shown below does ");
-        setline(3, " not exist. Please provide a new");
-        setline(4, " file name or exit.");
-        clearscreen(0);
-        window(2, 0x4F, 5, 80, 5);
-        putat(0x0E, 14, 23, shown);
-        int key = statusline(0x30, 1, 1, 1);
+        int key =
+            askwindow(lines, {.attr = 0x4F, .top = 5, .hints = 1, .notes = &note, .nnotes = 1});
         if (key == '?') {
             nofilehelp();
             continue;
@@ -54,15 +52,13 @@ int improper_screen(const filekind& kind) {
 // The file holds more variables than a file of the kind may. Returns 0 to
 // ask for the name again, -1 to leave.
 int too_many_screen(const filekind& kind) {
+    const char* const lines[] = {"", kind.limit_line, "", ""};
+    char text[64];
+    std::snprintf(text, sizeof text, " no more than %3d variables. ", kind.limit);
+    const promptnote note = {0x4F, 7, 25, text};
     for (;;) {
-        clearlines();
-        setline(2, kind.limit_line);
-        clearscreen(0);
-        window(2, 0x4F, 4, 80, 4);
-        char text[64];
-        std::snprintf(text, sizeof text, " no more than %3d variables. ", kind.limit);
-        putat(0x4F, 7, 25, text);
-        int key = statusline(0x30, 1, 1, 1);
+        int key =
+            askwindow(lines, {.attr = 0x4F, .top = 4, .hints = 1, .notes = &note, .nnotes = 1});
         if (key == '?') {
             too_many_help();
             continue;

@@ -15,16 +15,15 @@ namespace {
 // The window for a file, or a selection, of more than max_retained
 // variables. Returns 0 to go on with the selection, -1 to leave.
 int too_many_window() {
+    static const char* const lines[] = {
+        "", " You have too many variables in the  ", " input data file.", "", "", ""};
+    char text[64];
+    std::snprintf(text, sizeof text, " You may retain up to %3d variables. ", max_retained);
+    const promptnote note = {0x4F, 9, 22, text};
     for (;;) {
-        clearlines();
-        setline(2, " You have too many variables in the  ");
-        setline(3, " input data file.");
-        clearscreen(0);
-        window(2, 0x4F, 4, 80, 6);
-        char text[64];
-        std::snprintf(text, sizeof text, " You may retain up to %3d variables. ", max_retained);
-        putat(0x4F, 9, 22, text);
-        int key = statusline(0x4F, 1, 1, 1);
+        int key = askwindow(
+            lines,
+            {.attr = 0x4F, .top = 4, .status = 0x4F, .hints = 1, .notes = &note, .nnotes = 1});
         if (key == '?') {
             too_many_help();
             continue;

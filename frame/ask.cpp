@@ -8,8 +8,10 @@ int askwindow(const askbox& box) {
     clearlines();
     for (int i = 0; i < box.n && box.lines; ++i)
         if (box.lines[i]) setline(i + 1, box.lines[i]);
-    clearscreen(box.clear);
+    if (box.clear >= 0) clearscreen(box.clear);
     window(2, box.attr, box.top, box.left, box.n);
+    for (int i = 0; i < box.nnotes; ++i)
+        putat(box.notes[i].attr, box.notes[i].row, box.notes[i].col, box.notes[i].text);
     return statusline(box.status, box.hints, box.wait, box.prompt);
 }
 

@@ -3,6 +3,14 @@
 // file name prompt.
 #pragma once
 
+// A text written at a place of the screen, beside a window or a prompt.
+struct promptnote {
+    int attr;
+    int row;
+    int col;
+    const char* text;
+};
+
 // A question window. Fields left out take the values after them: a window
 // centred both ways, the screen cleared in 00h, the status line in 30h
 // without hints, waiting with "Press Space Bar".
@@ -12,16 +20,19 @@ struct askbox {
     int attr = 0x4F;                     // window attribute
     int top = 25;                        // the window's row and column (25, 80: centred)
     int left = 80;
-    int clear = 0;      // attribute the screen is cleared in
+    int clear = 0;      // attribute the screen is cleared in; -1: the screen is kept
     int status = 0x30;  // status line attribute
     int hints = 0;      // hint row: 0 none, 1 help and exit, 2 exit only
     int wait = 1;       // wait for a key
     int prompt = 1;     // status line prompt
+    const promptnote* notes = nullptr;  // texts written after the window
+    int nnotes = 0;
 };
 
 // Empties the screen line table, sets lines 1 to N, clears the screen, draws
-// the window and the status line. Returns statusline's result: the key
-// (F10 as '*', F1 as '?' with hints 1), or 32 without a wait.
+// the window, writes the notes and draws the status line. Returns
+// statusline's result: the key (F10 as '*', F1 as '?' with hints 1), or 32
+// without a wait.
 int askwindow(const askbox& box);
 
 // The same with the lines of LINES, as many as it holds.
@@ -31,14 +42,6 @@ int askwindow(const char* const (&lines)[N], askbox box = {}) {
     box.n = N;
     return askwindow(box);
 }
-
-// A text written beside a file name prompt.
-struct promptnote {
-    int attr;
-    int row;
-    int col;
-    const char* text;
-};
 
 // The file name prompt: TITLE and NOTE as lines 2 and 4 of a window of 5
 // lines in 4Fh at row 4, column LEFT, on a screen cleared in 0Eh; the status

@@ -97,16 +97,18 @@ int insertdata(int top, int left) {
     for (;;) {
         int key = askwindow(lines, {.attr = 0x4F, .top = top, .left = left, .hints = 1});
         if (key == '?') {
-            clearlines();
-            setline(1, "             INSERT DATA DISKETTE");
-            setline(3, " The diskette containing your input data, or");
-            setline(4, " the diskette on which you wish to store your");
-            setline(5, " your output data, should be inserted into the ");
-            setline(6, " disk  drive  that  you  wish to use.");
-            setline(8, " Insert your data diskette at this time if it");
-            setline(9, " is not currently in place.");
-            window(2, 0x2F, 3, 5, 9);
-            statusline(0x30, 0, 1, 1);
+            static const char* const help[] = {
+                "             INSERT DATA DISKETTE",
+                "",
+                " The diskette containing your input data, or",
+                " the diskette on which you wish to store your",
+                " your output data, should be inserted into the ",
+                " disk  drive  that  you  wish to use.",
+                "",
+                " Insert your data diskette at this time if it",
+                " is not currently in place.",
+            };
+            askwindow(help, {.attr = 0x2F, .top = 3, .left = 5, .clear = -1});
             continue;
         }
         return key == '*' ? -1 : 0;

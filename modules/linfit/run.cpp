@@ -56,14 +56,11 @@ int write_bcoeff_work(const analysis& a) {
 }
 
 void workfile_failed(const char* name) {
-    clearlines();
-    setline(2, " The work file shown below could not ");
-    setline(3, " be written (is the disk full?).");
-    setline(4, " The analysis cannot go on.");
-    clearscreen(0);
-    window(2, 0x4F, 5, 80, 5);
-    putat(0x0E, 14, 23, name);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " The work file shown below could not ",
+                                        " be written (is the disk full?).",
+                                        " The analysis cannot go on.", ""};
+    const promptnote note = {0x0E, 14, 23, name};
+    askwindow(lines, {.attr = 0x4F, .top = 5, .notes = &note, .nnotes = 1});
 }
 
 bool perfect_fit(double r2) { return 1.0 - r2 <= perfect_limit; }
@@ -108,16 +105,20 @@ void singular_matrix_screen() {
 
 void singular_matrix(int k) {
     singular_matrix_screen();
+    static const char* const lines[] = {"", "      F A T A L     E R R O R      ", "",
+                                        "", " function of preceeding variables. ", ""};
+    char text[64];
+    std::snprintf(text, sizeof text, " Variable %2d is a perfect linear   ", k);
+    const promptnote note = {0x4F, 11, 22, text};
     for (;;) {
-        clearlines();
-        setline(2, "      F A T A L     E R R O R      ");
-        setline(5, " function of preceeding variables. ");
-        clearscreen(0);
-        window(2, 0x4F, 7, 21, 6);
-        char text[64];
-        std::snprintf(text, sizeof text, " Variable %2d is a perfect linear   ", k);
-        putat(0x4F, 11, 22, text);
-        if (statusline(0x4F, 1, 1, 1) != '?') break;
+        if (askwindow(lines, {.attr = 0x4F,
+                              .top = 7,
+                              .left = 21,
+                              .status = 0x4F,
+                              .hints = 1,
+                              .notes = &note,
+                              .nnotes = 1}) != '?')
+            break;
         singular_matrix_screen();
     }
     closereport(true);

@@ -45,27 +45,19 @@ void basehelp() {
 }
 
 void improper() {
-    clearlines();
-    setline(1, "");
-    setline(2, " You have entered an improper ");
-    setline(3, " base value.  The base value");
-    setline(4, " can range from 2 to 36.");
-    setline(5, "");
-    window(2, 0x4F, 25, 80, 5);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " You have entered an improper ",
+                                        " base value.  The base value", " can range from 2 to 36.",
+                                        ""};
+    askwindow(lines, {.attr = 0x4F, .clear = -1});  // over the conversion screen
 }
 
 void nosuch(const char* text, double b1) {
-    clearlines();
-    setline(2, " There is no such number as ");
-    clearscreen(0);
-    window(2, 0x4F, 8, 25, 5);
-    char line[40];
-    std::snprintf(line, sizeof line, " %15s", text);
-    putat(0x4F, 11, 26, line);
-    std::snprintf(line, sizeof line, " in base, b1 = %2.0f", b1);
-    putat(0x4F, 12, 26, line);
-    statusline(0x30, 0, 1, 1);
+    static const char* const lines[] = {"", " There is no such number as ", "", "", ""};
+    char value[40], base[40];
+    std::snprintf(value, sizeof value, " %15s", text);
+    std::snprintf(base, sizeof base, " in base, b1 = %2.0f", b1);
+    const promptnote notes[] = {{0x4F, 11, 26, value}, {0x4F, 12, 26, base}};
+    askwindow(lines, {.attr = 0x4F, .top = 8, .left = 25, .notes = notes, .nnotes = 2});
 }
 
 // The result window. A result of more than 15 digits (a large value in base
