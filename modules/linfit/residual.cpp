@@ -4,6 +4,7 @@
 // residual over the standard error of regression, written as a new raw data
 // file of four variables through the output file unit (complete or absent).
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -68,7 +69,8 @@ int read_coefficients(double* b, int nv) {
     FILE* f = dosopen(bcoeff_work, "r");
     int got = 0;
     if (f) {
-        while (got < nv && std::fscanf(f, "%lf", &b[got]) == 1) ++got;
+        // A coefficient that is not finite (a damaged file) is none.
+        while (got < nv && std::fscanf(f, "%lf", &b[got]) == 1 && std::isfinite(b[got])) ++got;
         std::fclose(f);
     }
     if (got == nv) return 0;

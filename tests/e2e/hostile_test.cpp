@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,10 +19,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <regex>
 #include <set>
@@ -510,5 +514,171 @@ TEST(hostile, summary_data_files) {
         EXPECT_EQ(dir.read("s.sum"), c.content);
         EXPECT_EQ(dir.read("printer.wrk"), earlier);
         EXPECT_EQ(files_in(dir), (std::set<std::string>{"s.sum", "printer.wrk"}));
+    }
+}
+
+namespace {
+
+// One step of a run in a pseudo-terminal: wait until the screen log shows
+// WAIT_FOR on a screen after the previous step's (the program is then
+// waiting for a key there), do ACTION, type KEYS. With ADVANCE, each screen
+// before that one gets the keys ADVANCE.
+struct pty_step {
+    const char* wait_for;
+    std::function<void()> action;
+    std::string keys;
+    std::string advance = "";
+};
+
+const std::string f10 = "\033[21~";
+
+struct pty_result {
+    int status = -1;
+    std::string screens;
+    bool timed_out = false;
+};
+
+// Runs build/PROG in DIR on an 80x25 pseudo-terminal and takes it through
+// STEPS; then waits for it to end (at most 20 seconds in all).
+pty_result run_steps(const std::string& prog, const tempdir& dir, const tempdir& logs,
+                     const std::vector<pty_step>& steps) {
+    pty_result res;
+    struct winsize ws = {};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    int master = -1;
+    const std::string log = logs.file("screen.log");
+    std::remove(log.c_str());
+    std::string exe = std::string(TARN_BUILD_DIR) + "/" + prog;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid == 0) {
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("TARN_KEYS");
+        unsetenv("TARN_PRINTER");
+        setenv("TARN_SCREENLOG", log.c_str(), 1);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto start = std::chrono::steady_clock::now();
+    size_t from = 0;  // where in the log the next step looks
+    size_t step = 0;
+    int status = 0;
+    for (;;) {
+        struct pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+            char buf[4096];
+            if (read(master, buf, sizeof buf) <= 0) {
+                // The program has closed the terminal.
+            }
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (step < steps.size()) {
+            std::string text = logs.read("screen.log");
+            // The next screen after FROM, complete with the 25 rows after
+            // its title.
+            size_t title = text.find("=== screen", from);
+            size_t end = title;
+            for (int rows = 0; end != std::string::npos && rows < 26; ++rows)
+                end = text.find('\n', end + 1);
+            if (end != std::string::npos) {
+                ++end;
+                const pty_step& st = steps[step];
+                bool here = text.substr(title, end - title).find(st.wait_for) != std::string::npos;
+                const std::string* k = nullptr;
+                if (here) {
+                    if (st.action) st.action();
+                    k = &st.keys;
+                    ++step;
+                } else if (!st.advance.empty()) {
+                    k = &st.advance;
+                }
+                if (k && write(master, k->data(), k->size()) != static_cast<ssize_t>(k->size()))
+                    ADD_FAILURE() << "keys not written";
+                from = end;
+            }
+        }
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(20)) {
+            ADD_FAILURE() << prog << " stopped at step " << step;
+            res.timed_out = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+    }
+    close(master);
+    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    res.screens = logs.read("screen.log");
+    return res;
+}
+
+}  // namespace
+
+// LINFIT's work files changed behind its back between two steps, in a real
+// terminal (where the program waits for each key): corr.wrk removed or
+// damaged while the ordered-sets question waits, bcoeff.wrk removed or
+// damaged while the residual question waits. Each is told on the screen;
+// no work file remains; the report keeps what it held before the run and
+// gains no analysis of a matrix that was not the data's.
+TEST(hostile, work_files_changed_between_steps) {
+    struct work_case {
+        const char* what;
+        const char* file;      // the work file changed
+        const char* contents;  // what it is made to hold, or nullptr: removed
+        const char* shown;
+        int status;
+    };
+    const work_case cases[] = {
+        {"corr.wrk removed", "corr.wrk", nullptr, "Can't read the work file corr.wrk", 1},
+        {"corr.wrk damaged", "corr.wrk", "5 3 Y X1 X2 3.0 3.0 ",
+         "Can't read the work file corr.wrk", 1},
+        {"corr.wrk of more variables than were chosen", "corr.wrk", "5 9 A B C D E F G H I 1 2",
+         "Can't read the work file corr.wrk", 1},
+        {"bcoeff.wrk removed", "bcoeff.wrk", nullptr, "could not be read back from the", 0},
+        {"bcoeff.wrk damaged", "bcoeff.wrk", "1.5 x ", "could not be read back from the", 0},
+        {"bcoeff.wrk of NaNs", "bcoeff.wrk", "nan nan nan ", "could not be read back from the", 0},
+    };
+    const std::string data = read_fixture("linfit_example.raw");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempdir dir, logs;
+        dir.write("tarn.sys", "1 1\n");
+        dir.write("ex.raw", data);
+        dir.write("printer.wrk", earlier);
+        const bool corr = std::string(c.file) == "corr.wrk";
+        auto change = [&] {
+            EXPECT_TRUE(dir.exists(c.file)) << c.file << " is not there to change";
+            if (c.contents)
+                dir.write(c.file, c.contents);
+            else
+                std::remove(dir.file(c.file).c_str());
+        };
+        // Raw data input, the file, no deletion, no reordering, no more files.
+        std::vector<pty_step> steps = {
+            {" B  Summary Data Input", nullptr, "a"},
+            {"Enter the name of your INPUT file", nullptr, "ex.raw\r"},
+            {"Insert your data storage diskette", nullptr, " "},
+            {"Is that the file you want?", nullptr, "ynnn"},
+        };
+        if (corr) {
+            steps.push_back({"group your ordered", change, "n"});
+            steps.push_back({"A FATAL ERROR", nullptr, " "});
+        } else {
+            steps.push_back({"group your ordered", nullptr, "n"});
+            steps.push_back({"values of Y and the residuals?", change, "y", " "});
+            steps.push_back({"could not be read back", nullptr, " "});
+            steps.push_back({" B  Summary Data Input", nullptr, f10});
+        }
+        pty_result r = run_steps("linfit", dir, logs, steps);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.screens.find(c.shown), std::string::npos) << "not shown: " << c.shown;
+        EXPECT_FALSE(dir.exists("corr.wrk"));
+        EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+        EXPECT_EQ(dir.read("ex.raw"), data);
+        std::string report = dir.read("printer.wrk");
+        EXPECT_EQ(report.substr(0, earlier.size()), earlier);
+        if (corr) {
+            EXPECT_EQ(report.find("REDUNDANCY"), std::string::npos) << report;
+        }
     }
 }
