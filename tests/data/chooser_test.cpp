@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "frame/startup.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -177,6 +178,23 @@ TEST(open_data_file, what_differs_between_the_kinds) {
         EXPECT_EQ(screen_row(16, 21, 59), "       Is that the file you want?      ");
         EXPECT_EQ(screen_attr(24, 40), c.confirm_attr);
     }
+}
+
+// The screens when closing a checked file reports an error (which a test
+// cannot bring about through the file system): the raw file's text through
+// the console at row 10, column 30, and the summary file's at row 15,
+// column 25 with the status line in 4Fh; each waits for a key.
+TEST(open_data_file, close_failure_screens) {
+    script("x");
+    dispmode = 1;
+    raw_kind.close_failed();
+    EXPECT_EQ(screen_row(10, 30, 50), "Infile was not closed");
+    script("x");
+    summary_kind.close_failed();
+    EXPECT_EQ(screen_row(10, 30, 50), std::string(21, ' '));  // the screen was cleared
+    EXPECT_EQ(screen_row(15, 25, 54), "The input file was not closed.");
+    EXPECT_EQ(screen_attr(15, 25), 0x0E);
+    EXPECT_EQ(screen_attr(24, 40), 0x4F);
 }
 
 }  // namespace
