@@ -29,7 +29,8 @@
 #
 # Settings:
 #   BENCH_PAIRS=N     timed pairs per case (7)
-#   BENCH_ONLY=REGEX  only the cases whose names match
+#   BENCH_ONLY=REGEX  only the cases whose names match ("threads" names the
+#                     data pass on several threads, bench/threads.sh)
 #   BENCH_SCALE=K     divide the cases of every data set by K (to try the bench
 #                     itself quickly; the figures are then not the real ones)
 #   BENCH_TIGHTEN=F   multiply every target by F (0.5 shows that a missed
@@ -153,7 +154,7 @@ bench_case rtable-pairwise rtable 200000x51 rtable_pairwise_keys rtable_check 3.
 bench_case linfit linfit 200000x51 linfit_keys linfit_check 2.75
 
 ncases=${#names[@]}
-if [ "$ncases" = 0 ]; then
+if [ "$ncases" = 0 ] && ! [[ threads =~ $BENCH_ONLY ]]; then
     echo "bench: no case matches BENCH_ONLY=$BENCH_ONLY" >&2
     exit 2
 fi
@@ -359,6 +360,12 @@ compare() {
 compare rtable-pairwise rtable-listwise 1.5 "rtable pairwise / listwise"
 # LINFIT's raw data pass does the work of RTABLE listwise and little more.
 compare linfit rtable-listwise 1.1 "linfit / rtable listwise"
+# The data pass on several threads, with verdicts of its own (bench/threads.sh);
+# BENCH_ONLY=threads runs it alone.
+if [ -z "${BENCH_ONLY:-}" ] || [[ threads =~ $BENCH_ONLY ]]; then
+    echo
+    BUILD=$build ./bench/threads.sh || failed=1
+fi
 if [ "$failed" != 0 ]; then
     echo "bench: a target is NOT met"
     exit 1

@@ -11,7 +11,6 @@
 #endif
 
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -146,32 +145,45 @@ struct piece {
 
 // The tokens that start in U[1] .. U[LEN], U[0] being the byte before: bytes
 // of a token whose byte before is white space. (The data hold no Ctrl-Z
-// there.) Sixteen bytes at a time, their white space as a mask of bits.
+// there.) Sixteen bytes at a time: a byte of 0xFF for each byte of a token,
+// shifted by one byte against itself for the byte before, and the starts
+// counted in sixteen byte-wide counters, which are summed before they could
+// overflow.
 size_t count_starts(const unsigned char* u, size_t len) {
     size_t count = 0;
     size_t i = 1;
-    unsigned prev = is_token(u[0]) ? 1u : 0u;  // the bit of the byte before
 #ifdef __SSE2__
     const __m128i blank = _mm_set1_epi8(' ');
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
     const __m128i five = _mm_set1_epi8(static_cast<char>(0x80 + 5));
+    const __m128i zero = _mm_setzero_si128();
+    // The byte before the first as the last byte of a previous vector.
+    __m128i last = _mm_slli_si128(_mm_cvtsi32_si128(is_token(u[0]) ? 0xFF : 0), 15);
+    __m128i acc = zero;
+    int rounds = 0;
     for (; i + 16 <= len + 1; i += 16) {
         __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + i));
         // Tab to carriage return: c - 9 below 5 as unsigned bytes.
         __m128i ctl = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(c, nine), bias), five);
         __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(c, blank), ctl);
-        unsigned tok = ~static_cast<unsigned>(_mm_movemask_epi8(sp)) & 0xFFFFu;
-        unsigned before = (tok << 1 | prev) & 0xFFFFu;
-        count += static_cast<size_t>(std::popcount(tok & ~before));
-        prev = tok >> 15;
+        __m128i tok = _mm_andnot_si128(sp, _mm_set1_epi8(static_cast<char>(0xFF)));
+        __m128i before = _mm_or_si128(_mm_slli_si128(tok, 1), _mm_srli_si128(last, 15));
+        acc = _mm_sub_epi8(acc, _mm_andnot_si128(before, tok));
+        last = tok;
+        if (++rounds == 255) {
+            __m128i s = _mm_sad_epu8(acc, zero);
+            count += static_cast<size_t>(_mm_cvtsi128_si32(s)) +
+                     static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+            acc = zero;
+            rounds = 0;
+        }
     }
+    __m128i s = _mm_sad_epu8(acc, zero);
+    count += static_cast<size_t>(_mm_cvtsi128_si32(s)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
 #endif
-    for (; i <= len; ++i) {
-        unsigned t = is_token(u[i]) ? 1u : 0u;
-        count += t & ~prev;
-        prev = t;
-    }
+    for (; i <= len; ++i) count += is_token(u[i]) && !is_token(u[i - 1]);
     return count;
 }
 

@@ -44,8 +44,10 @@ void flush(pass_state* st) {
 }
 
 // The sums of one piece of a file read in pieces (data/pieces.h): a moments
-// record a retained variable and a run of cases held back, as above.
-struct piece_sums {
+// record a retained variable and a run of cases held back, as above. Each
+// piece's record is written by another thread: aligned to cache lines of
+// their own, two of them never share a line.
+struct alignas(64) piece_sums {
     std::vector<moments> m;
     std::vector<double> run;
     int held = 0;
@@ -70,6 +72,8 @@ void* piece_make(void* ctx, rawpass*) {
     ps->means = st->head->means != 0;
     ps->m.assign(static_cast<size_t>(st->width), moments{});
     ps->run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(st->width), 0.0);
+    // (The vectors' own blocks are each larger than a line or two, and
+    // written far more often at their middle than at their ends.)
     return ps;
 }
 

@@ -128,16 +128,18 @@ std::string same_numbers(const std::string& a, const std::string& b) {
 
 enum expect { a_report, no_report, either };
 
-// Each file cut into pieces of 1, 7 and 13 bytes: the same report and
+// Each file cut into pieces of 1, 7 and 40 bytes: the same report and
 // screens on 1 to 8 threads to the last byte, and those of the pass of one
 // piece (ONEVAR's to 14 digits).
 void same_for_every_cut(const std::string& data, expect want) {
-    const std::pair<const char*, const char*> cuts[] = {{"7", "3"}, {"13", "8"}, {"1", "2"}};
+    const std::pair<const char*, const char*> cuts[] = {{"7", "3"}, {"40", "8"}, {"1", "2"}};
     for (const program& prog : programs) {
         SCOPED_TRACE(prog.keys);
         const bool exact = std::string(prog.name) != "onevar";
         outcome whole = run_with(prog, data, "1000000000", "1");
-        if (want != either) EXPECT_EQ(whole.report.empty(), want == no_report);
+        if (want != either) {
+            EXPECT_EQ(whole.report.empty(), want == no_report);
+        }
         for (auto [piece, threads] : cuts) {
             SCOPED_TRACE(std::string("piece ") + piece + ", threads " + threads);
             outcome one = run_with(prog, data, piece, "1");

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# make bench, the data pass on several threads: ONEVAR and RTABLE listwise on
+# generated files of more than 500 MB, timed at 1, 2, 4 and 8 threads
+# (TARN_THREADS) beside the page-cache read of the same file (cat to
+# /dev/null) and the bare one-thread parse (bench_bare), all in one run; and
+# printer.wrk compared byte for byte for 1, 2, 3, 8 and 15 threads on those
+# files and on the NIST sets (cut into pieces of 7 bytes, TARN_PIECE, so that
+# even these small files are read in many pieces). Each time is the median
+# of BENCH_REPEAT runs (3).
+#
+# Targets: ONEVAR at 8 threads at least 1000 MB/s; RTABLE listwise at 8
+# threads at least 5 times its one-thread figure; every printer.wrk the same
+# for every thread count. A missed target says "NOT met" and the script ends
+# with status 1 after printing everything.
+#
+# Settings: BENCH_SCALE=K divides the cases of both files by K (to try the
+# script quickly; the figures are then not the real ones); BENCH_REPEAT=N.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=$(cd "${BUILD:-build}" && pwd)
+data=$root/bench/data
+run=$data/threads
+scale=${BENCH_SCALE:-1}
+repeat=${BENCH_REPEAT:-3}
+mkdir -p "$data"
+rm -rf "$run"
+mkdir -p "$run"
+echo "1 1" > "$run/tarn.sys"
+
+gen() {  # gen CASES VARS: the file's path, generated once with a fixed seed
+    local f=$data/$1x$2.raw
+    if [ ! -f "$f" ]; then
+        echo "threads: generating $(basename "$f")" >&2
+        "$build/bench/bench_gen" "$f.part" "$1" "$2" 19901990 >&2
+        mv "$f.part" "$f"
+    fi
+    echo "$f"
+}
+
+spaces() { local i; for ((i = 0; i < $1; i++)); do printf ' <Space>'; done; }
+onevar_keys() { printf 'n "%s" <Enter> <Space> y y n%s <F10>\n' "$1" "$(spaces "$2")"; }
+onevar_means_keys() { printf 'y "%s" <Enter> <Space> y y n%s <F10>\n' "$1" "$(spaces "$2")"; }
+rtable_keys() {
+    local vars=$2 i pages
+    pages=$(((vars + 14) / 15))
+    for ((i = 0; i < vars; i++)); do pages=$((pages + (vars - i + 14) / 15)); done
+    printf 'a "%s" <Enter> <Space> y n n n%s n <F10>\n' "$1" "$(spaces "$pages")"
+}
+
+now() { date +%s.%N; }
+median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+mbs() { awk -v b="$1" -v t="$2" 'BEGIN {printf "%.0f", b / t / 1e6}'; }
+
+# One run of PROGRAM with KEYS in $run, THREADS threads (and the setting
+# given as the fourth argument, if any): sets secs; printer.wrk is kept as
+# $run/out.THREADS. A run that fails ends the script.
+run_prog() {
+    local prog=$1 keys=$2 threads=$3 extra=${4:-} t0 t1
+    rm -f "$run/printer.wrk"
+    echo "$keys" > "$run/keys.txt"
+    t0=$(now)
+    if ! (cd "$run" && env $extra TARN_THREADS="$threads" TARN_KEYS=keys.txt \
+        "$build/$prog" > /dev/null 2>&1); then
+        echo "threads: $prog on $threads threads failed" >&2
+        exit 2
+    fi
+    t1=$(now)
+    if [ ! -s "$run/printer.wrk" ]; then
+        echo "threads: $prog on $threads threads wrote no report" >&2
+        exit 2
+    fi
+    mv "$run/printer.wrk" "$run/out.$threads"
+    secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')
+}
+
+failed=0
+said=
+verdict() {
+    if [ "$1" = 1 ]; then said="met"; else
+        said="NOT met"
+        failed=1
+    fi
+}
+
+# Every out.N the same as out.1: "same", or the thread counts that differ.
+compare_outputs() {
+    local n differ=
+    for n in "$@"; do cmp -s "$run/out.1" "$run/out.$n" || differ="$differ $n"; done
+    if [ -z "$differ" ]; then echo same; else echo "differs at$differ"; fi
+}
+
+declare -A onethread eight
+bench_file() {  # bench_file NAME PROGRAM KEYFN FILE VARS
+    local name=$1 prog=$2 keyfn=$3 file=$4 vars=$5 bytes keys i t times
+    bytes=$(stat -c %s "$file")
+    ln -sf "$file" "$run/$(basename "$file")"
+    keys=$("$keyfn" "$(basename "$file")" "$vars")
+    cat "$file" > /dev/null
+    times=()
+    for ((i = 0; i < repeat; i++)); do
+        local t0 t1
+        t0=$(now)
+        cat "$file" > /dev/null
+        t1=$(now)
+        times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')")
+    done
+    local cat_t bare_t
+    cat_t=$(median "${times[@]}")
+    times=()
+    for ((i = 0; i < repeat; i++)); do
+        local t0 t1
+        t0=$(now)
+        "$build/bench/bench_bare" "$file" > /dev/null
+        t1=$(now)
+        times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')")
+    done
+    bare_t=$(median "${times[@]}")
+    echo "$name on $(basename "$file") ($((bytes / 1000000)) MB):"
+    echo "  cat to /dev/null: $(mbs "$bytes" "$cat_t") MB/s; bare one-thread parse: $(mbs "$bytes" "$bare_t") MB/s"
+    for t in 1 2 4 8; do
+        times=()
+        for ((i = 0; i < repeat; i++)); do
+            run_prog "$prog" "$keys" "$t"
+            times+=("$secs")
+        done
+        local med
+        med=$(median "${times[@]}")
+        echo "  $t thread(s): $(mbs "$bytes" "$med") MB/s (${med} s)"
+        [ "$t" = 1 ] && onethread[$name]=$med
+        [ "$t" = 8 ] && eight[$name]=$med
+    done
+    for t in 3 15; do run_prog "$prog" "$keys" "$t"; done
+    local same
+    same=$(compare_outputs 2 3 4 8 15)
+    verdict "$([ "$same" = same ] && echo 1 || echo 0)"
+    echo "  printer.wrk for 1, 2, 3, 4, 8 and 15 threads: $same   ($said)"
+    eval "bytes_$name=$bytes"
+}
+
+onevar_file=$(gen $((6800000 / scale)) 10)
+rtable_file=$(gen $((1300000 / scale)) 51)
+echo
+[ "$scale" != 1 ] && echo "(BENCH_SCALE=$scale: small files, figures not the real ones)"
+bench_file onevar onevar onevar_keys "$onevar_file" 10
+bench_file rtable rtable rtable_keys "$rtable_file" 51
+
+ok=0
+rate=$(mbs "$bytes_onevar" "${eight[onevar]}")
+[ "$rate" -ge 1000 ] && ok=1
+verdict $ok
+echo "onevar at 8 threads: $rate MB/s   (target >= 1000 MB/s: $said)"
+ok=0
+speedup=$(awk -v a="${onethread[rtable]}" -v b="${eight[rtable]}" 'BEGIN {printf "%.2f", a / b}')
+awk -v s="$speedup" 'BEGIN {exit !(s >= 5)}' && ok=1
+verdict $ok
+echo "rtable listwise, 8 threads against 1: ${speedup} times   (target >= 5: $said)"
+
+# The NIST sets, each in pieces of 7 bytes: ONEVAR with the means and RTABLE
+# (sets of 2 or more variables), the same printer.wrk on every thread count.
+nist_differ=
+for f in "$root"/tests/fixtures/nist/*.raw; do
+    base=$(basename "$f")
+    cp "$f" "$run/$base"
+    vars=$(sed -n 2p "$f" | awk '{print $2}')
+    progs="onevar"
+    [ "$vars" -ge 2 ] && progs="onevar rtable"
+    for prog in $progs; do
+        if [ "$prog" = onevar ]; then keys=$(onevar_means_keys "$base" "$vars"); else keys=$(rtable_keys "$base" "$vars"); fi
+        for t in 1 2 3 8 15; do run_prog "$prog" "$keys" "$t" TARN_PIECE=7; done
+        [ "$(compare_outputs 2 3 8 15)" = same ] || nist_differ="$nist_differ $prog:$base"
+    done
+done
+verdict "$([ -z "$nist_differ" ] && echo 1 || echo 0)"
+echo "NIST sets in pieces of 7 bytes, printer.wrk for 1, 2, 3, 8 and 15 threads: ${nist_differ:- the same}   ($said)"
+rm -f "$run"/*.raw
+exit $failed
