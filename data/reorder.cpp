@@ -81,10 +81,8 @@ int raw_codes(int k, const char* const* names, int* codes) {
                 static const char* const lines[] = {" At least one order code exceeds ",
                                                     " the number of variabls.  Press",
                                                     " the space bar and try again."};
+                // The same variable is asked for again below the message.
                 askwindow(lines, {.status = 0x4F});
-                // The message took the screen: the entry screen comes back
-                // for the same variable.
-                raw_entry_screen();
                 continue;
             }
             codes[m++] = static_cast<int>(value);
@@ -119,7 +117,6 @@ int summary_codes(int n, const char (*names)[raw_name_len + 1], int* codes) {
                       "Order code exceeds number of variables. Try again. Press any key.       "
                       "      ");
                 statusline(0x4F, 0, 1, 1);
-                statusline(0x1F, 0, 0, 8);
                 continue;
             }
             codes[i++] = static_cast<int>(value);

@@ -197,4 +197,49 @@ TEST(retain_summary_variables, compacts_in_place) {
     }
 }
 
+// After a code beyond the range is refused, the same variable is asked for
+// again on the screen the refusal left: raw data keep the refusal's window
+// and its status line, summary data the entry window with the message's
+// status line. * then leaves, so the screen is the one at that entry.
+TEST(reorder, entry_after_a_code_beyond_the_range) {
+    struct {
+        const char* what;
+        bool summary;
+        std::string keys;
+        std::vector<std::pair<int, std::string>> rows;  // row, its text from column 1
+    } cases[] = {
+        {"raw",
+         false,
+         yes + "0 <Enter> 1 <Enter> 3 <Enter> <Space> *",
+         {{9, std::string(80, ' ')},
+          {11, "                      \u2551 At least one order code exceeds \u2551"},
+          {15, "Name = D     Order code = ? "},
+          {24, " The TARN System  4.0"}}},
+        {"summary",
+         true,
+         yes + "3 <Enter> <Space> *",
+         {{6, "                    \u2551           ENTER ORDER CODES          \u2551"},
+          {15, "Name =               a     Order code = ? "},
+          {24, " The TARN System  4.0"}}},
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        script_logged(dir, c.keys);
+        if (c.summary) {
+            summary3 s;
+            double scratch[1326];
+            EXPECT_EQ(reorder_summary_variables(3, s.names, s.means, s.sds, s.corr, scratch), -1);
+        } else {
+            char names[raw_max_vars][raw_name_len + 1] = {"A", "B", "C", "D"};
+            int16_t map[raw_max_vars] = {0, -1, 1, 2};
+            EXPECT_EQ(reorder_variables(3, 4, names, map), -1);
+        }
+        for (const auto& [row, text] : c.rows)
+            EXPECT_EQ(screen_row(row).substr(0, text.size()), text) << c.what << " row " << row;
+        // The status line is still the one of the refusal: 4Fh, "Press Space Bar".
+        EXPECT_EQ(screen_row(24, 64, 78), "Press Space Bar") << c.what;
+        EXPECT_EQ(screen_attr(24, 1), 0x4F) << c.what;
+    }
+}
+
 }  // namespace
