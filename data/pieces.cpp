@@ -39,89 +39,6 @@ namespace {
 inline bool is_space(unsigned char c) { return c == ' ' || static_cast<unsigned char>(c - 9) < 5; }
 inline bool is_token(unsigned char c) { return !is_space(c) && c != 0x1A; }
 
-// A pool of workers that run one job on many indices at a time; the thread
-// that asks takes its share too, so one thread means no worker at all.
-class pool {
-public:
-    explicit pool(int threads) {
-        // The workers take no signal: Ctrl-C, SIGTERM and the rest are the
-        // main thread's, which gives the terminal back.
-        sigset_t all, old;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &old);
-        for (int i = 1; i < threads; ++i) {
-            try {
-                workers_.emplace_back([this] { work(); });
-            } catch (...) {
-                break;  // fewer threads: the same results, only slower
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    }
-    ~pool() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            quit_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : workers_) t.join();
-    }
-    pool(const pool&) = delete;
-    pool& operator=(const pool&) = delete;
-
-    // JOB(i) for every i in 0 .. COUNT - 1; returns when all are done.
-    void run(int count, const std::function<void(int)>& job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            job_ = &job;
-            count_ = count;
-            next_.store(0);
-            busy_ = static_cast<int>(workers_.size());
-            ++round_;
-        }
-        wake_.notify_all();
-        take(job, count);
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return busy_ == 0; });
-        job_ = nullptr;
-    }
-
-private:
-    void take(const std::function<void(int)>& job, int count) {
-        for (int i; (i = next_.fetch_add(1)) < count;) job(i);
-    }
-    void work() {
-        uint64_t seen = 0;
-        for (;;) {
-            const std::function<void(int)>* job;
-            int count;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return quit_ || round_ != seen; });
-                if (quit_) return;
-                seen = round_;
-                job = job_;
-                count = count_;
-            }
-            take(*job, count);
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (--busy_ == 0) done_.notify_one();
-            }
-        }
-    }
-
-    std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    int count_ = 0;
-    std::atomic<int> next_{0};
-    int busy_ = 0;
-    uint64_t round_ = 0;
-    bool quit_ = false;
-};
-
 // One piece of the data section and what its two steps found.
 struct piece {
     std::unique_ptr<char[]> buf;  // the byte before the piece, the piece, more, a blank
@@ -139,8 +56,10 @@ struct piece {
     // 0 to tails - 1), by retained position.
     std::vector<double> head, tail;
     int heads = 0, tails = 0;
-    bool bad = false;   // a token is no number
-    int64_t badat = 0;  // its number among the file's tokens
+    bool bad = false;    // a token is no number
+    int64_t badat = 0;   // its number among the file's tokens
+    int64_t index = -1;  // which piece of the file the slot holds
+    enum { free, reading, counted, parsing, parsed } state = free;
 };
 
 // The tokens that start in U[1] .. U[LEN], U[0] being the byte before: bytes
@@ -384,13 +303,145 @@ size_t piece_size() {
 
 int pass_threads() { return tarn_threads(); }
 
+namespace {
+
+// The pieces of one file on their way: a ring of slots, piece k in slot k
+// modulo the ring's size. Any thread reads and counts the next piece while
+// its slot is free; a piece is parsed once every piece before it has been
+// counted, which gives its first token's number; the thread of the pass
+// hands the parsed pieces to the module in order and frees their slots. No
+// step waits for a round of others to end, so a thread held up elsewhere
+// delays only its own piece.
+class pipeline {
+public:
+    pipeline(std::vector<piece>& ring, const parser& ps, int fd, int64_t offset, size_t size)
+        : ring_(ring), ps_(ps), fd_(fd), offset_(offset), size_(size) {}
+
+    // Starts the workers: THREADS - 1 of them, the pass's thread being one.
+    void start(int threads) {
+        // The workers take no signal: Ctrl-C, SIGTERM and the rest are the
+        // main thread's, which gives the terminal back.
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &old);
+        for (int i = 1; i < threads; ++i) {
+            try {
+                workers_.emplace_back([this] { work(); });
+            } catch (...) {
+                break;  // fewer threads: the same results, only later
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+
+    ~pipeline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        changed_.notify_all();
+        for (auto& t : workers_) t.join();
+    }
+
+    // Piece K parsed, working meanwhile; nullptr when the data ended before it.
+    piece* wait_for(int64_t k) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            if (end_ >= 0 && k >= end_) return nullptr;
+            piece& pc = slot(k);
+            if (pc.index == k && pc.state == piece::parsed) return &pc;
+            if (!step(lock)) changed_.wait(lock);
+        }
+    }
+
+    // Piece K has been used: its slot takes another.
+    void release(int64_t k) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            slot(k).state = piece::free;
+            merged_ = k + 1;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    piece& slot(int64_t k) {
+        return ring_[static_cast<size_t>(k % static_cast<int64_t>(ring_.size()))];
+    }
+
+    void work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!quit_)
+            if (!step(lock)) changed_.wait(lock);
+    }
+
+    // One task, if there is one: a piece to parse first (it brings the
+    // merge on), else one to read. Runs it unlocked; false when there was
+    // none.
+    bool step(std::unique_lock<std::mutex>& lock) {
+        if (quit_) return false;
+        if (parse_ < prefix_) {
+            piece& pc = slot(parse_++);
+            pc.state = piece::parsing;
+            lock.unlock();
+            if (!pc.failed) parse_piece(ps_, &pc);
+            lock.lock();
+            pc.state = piece::parsed;
+            changed_.notify_all();
+            return true;
+        }
+        const int64_t ring = static_cast<int64_t>(ring_.size());
+        if ((end_ < 0 || read_ < end_) && read_ < merged_ + ring &&
+            slot(read_).state == piece::free) {
+            const int64_t k = read_++;
+            piece& pc = slot(k);
+            pc.index = k;
+            pc.state = piece::reading;
+            lock.unlock();
+            read_piece(&pc, fd_, offset_ + k * static_cast<int64_t>(size_), size_, k == 0);
+            lock.lock();
+            pc.state = piece::counted;
+            // Every piece counted from the first on learns where it starts.
+            while (end_ < 0 && prefix_ < read_) {
+                piece& q = slot(prefix_);
+                if (q.index != prefix_ || q.state != piece::counted) break;
+                q.first = tokens_;
+                tokens_ += q.tokens;
+                ++prefix_;
+                if (q.failed || q.stop) end_ = prefix_;
+            }
+            changed_.notify_all();
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<piece>& ring_;
+    const parser& ps_;
+    const int fd_;
+    const int64_t offset_;
+    const size_t size_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool quit_ = false;
+    int64_t read_ = 0;    // the next piece to read
+    int64_t prefix_ = 0;  // pieces that know their first token
+    int64_t parse_ = 0;   // the next piece to parse
+    int64_t merged_ = 0;  // pieces handed on
+    int64_t end_ = -1;    // the pieces of the data, once known
+    int64_t tokens_ = 0;  // tokens of the pieces before prefix_
+};
+
+}  // namespace
+
 int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     *filecases = 0;
     const rawsplit* split = p->split;
     const int threads = pass_threads();
-    // Pieces in flight: one a thread, but enough that the slowest piece of
-    // a round does not leave the others idle for long.
-    const int inflight = threads == 1 ? 1 : threads * 2;
+    // Pieces in flight: a few a thread, so that a thread never waits long
+    // for a slot while the merge catches up.
+    const int inflight = threads * 2 + 2;
     const size_t size = piece_size();
     const int width = p->nretained;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -416,67 +467,44 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
         return 1;
     }
 
-    pool workers(threads);
     const parser ps{split, n, p->retain_map, width};
     std::vector<double> cur(static_cast<size_t>(width), nan);  // the case spanning pieces
-    int64_t tokens = 0;  // tokens of the file before the round
-    int64_t next = 0;    // the next piece to read
     const int64_t base = p->cases;
-    bool ended = false;
     int rc = pieces_done;
-    while (!ended) {
-        workers.run(inflight, [&](int i) {
-            const int64_t k = next + i;
-            read_piece(&pcs[static_cast<size_t>(i)], fd, offset + k * static_cast<int64_t>(size),
-                       size, k == 0);
-        });
-        backend_checkbreak();
-        int count = inflight;
-        for (int i = 0; i < inflight; ++i) {
-            piece& pc = pcs[static_cast<size_t>(i)];
-            pc.first = tokens;
-            tokens += pc.tokens;
-            if (pc.failed || pc.stop) {
-                count = i + 1;
-                ended = true;
-                break;
-            }
-        }
-        next += count;
-        workers.run(count, [&](int i) {
-            piece& pc = pcs[static_cast<size_t>(i)];
-            if (!pc.failed) parse_piece(ps, &pc);
-        });
-        for (int i = 0; i < count && rc == pieces_done; ++i) {
-            piece& pc = pcs[static_cast<size_t>(i)];
-            if (pc.failed) {
+    {
+        pipeline line(pcs, ps, fd, offset, size);
+        line.start(threads);
+        for (int64_t k = 0;; ++k) {
+            piece* pc = line.wait_for(k);
+            if (!pc) break;
+            if (pc->failed) {
                 // A bad value before the failed read is what the user meets first.
                 rc = pieces_readerr;
                 break;
             }
-            if (pc.bad) {
-                p->cases = base + pc.badat / n;
-                *filecases = pc.badat / n;
+            if (pc->bad) {
+                p->cases = base + pc->badat / n;
+                *filecases = pc->badat / n;
                 rc = pieces_baddata;
                 break;
             }
-            const int v0 = static_cast<int>(pc.first % n);
+            const int v0 = static_cast<int>(pc->first % n);
             if (v0 != 0) {
-                copy_values(p->retain_map, v0, v0 + pc.heads, pc.head.data(), cur.data());
-                if (v0 + pc.heads == n) {
+                copy_values(p->retain_map, v0, v0 + pc->heads, pc->head.data(), cur.data());
+                if (v0 + pc->heads == n) {
                     ++*filecases;
                     ++p->cases;
                     if (p->oncase) p->oncase(p, cur.data());
                 }
             }
-            if (pc.cases > 0) split->fold(split->ctx, p, pc.acc);
-            *filecases += pc.cases;
-            p->cases += pc.cases;
-            copy_values(p->retain_map, 0, pc.tails, pc.tail.data(), cur.data());
+            if (pc->cases > 0) split->fold(split->ctx, p, pc->acc);
+            *filecases += pc->cases;
+            p->cases += pc->cases;
+            copy_values(p->retain_map, 0, pc->tails, pc->tail.data(), cur.data());
+            line.release(k);
+            show_count(p);
+            if ((k & 7) == 7) backend_checkbreak();
         }
-        if (rc != pieces_done) break;
-        show_count(p);
-        backend_checkbreak();
     }
     if (rc == pieces_baddata) show_count(p);
     release();
