@@ -205,6 +205,59 @@ void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
     b[1 + len + pc->more] = ' ';
 }
 
+// The common number at once: an optional minus, at most 19 digits with an
+// optional point, an optional exponent, then white space (or the blank
+// behind the data). When the digits make an integer m of at most 2^53 and
+// the power of ten p lies within 10^-22 .. 10^22, both are doubles exactly
+// and m * 10^p or m / 10^-p is one operation, rounded once: the double
+// nearest the number, as from_chars gives it (Clinger, How to read floating
+// point numbers accurately, PLDI 1990). Returns where the number ends, or
+// nullptr for anything else, which from_chars then reads.
+}  // namespace
+
+const char* quick_number(const char* p, double* out) {
+    static constexpr double tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* q = p;
+    const bool negative = *q == '-';
+    if (negative) ++q;
+    uint64_t m = 0;
+    int digits = 0, power = 0;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - '0') < 10; ++q) {
+        if (++digits > 19) return nullptr;
+        m = m * 10 + d;
+    }
+    if (*q == '.') {
+        for (unsigned d; (d = static_cast<unsigned char>(*++q) - '0') < 10;) {
+            if (++digits > 19) return nullptr;
+            m = m * 10 + d;
+            --power;
+        }
+    }
+    if (digits == 0) return nullptr;
+    if (*q == 'e' || *q == 'E') {
+        ++q;
+        const bool down = *q == '-';
+        if (*q == '-' || *q == '+') ++q;
+        int e = 0, n = 0;
+        for (unsigned d; (d = static_cast<unsigned char>(*q) - '0') < 10; ++q) {
+            if (++n > 4) return nullptr;
+            e = e * 10 + static_cast<int>(d);
+        }
+        if (n == 0) return nullptr;
+        power += down ? -e : e;
+    }
+    if (is_token(static_cast<unsigned char>(*q))) return nullptr;
+    if (m > (uint64_t{1} << 53) || power < -22 || power > 22) return nullptr;
+    double v = static_cast<double>(m);
+    v = power < 0 ? v / tens[-power] : v * tens[power];
+    *out = negative ? -v : v;
+    return q;
+}
+
+namespace {
+
 // The second step: the tokens of a piece parsed, its complete cases added to
 // its accumulator.
 struct parser {
@@ -238,8 +291,12 @@ void parse_piece(const parser& ps, piece* pc) {
         while (p < end && is_space(static_cast<unsigned char>(*p))) ++p;
         if (p >= end) break;
         double x;
-        auto r = std::from_chars(p, lim + 1, x);
-        if (r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) &&
+        if (const char* q = quick_number(p, &x); q && static_cast<size_t>(q - p) < block) {
+            p = q;
+            goto have;
+        }
+        if (auto r = std::from_chars(p, lim + 1, x);
+            r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) &&
             std::isfinite(x) && static_cast<size_t>(r.ptr - p) < block) {
             p = r.ptr;
         } else {
@@ -253,6 +310,7 @@ void parse_piece(const parser& ps, piece* pc) {
             }
             p = e;
         }
+    have:
         ++index;
         if (ps.map[v] >= 0) target[ps.map[v]] = x;
         if (++v == n) {

@@ -58,3 +58,9 @@ enum {
 // (Ctrl-Z); a case cut short there is dropped. A value that is not a number
 // ends the pass: nothing from it on is used.
 int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases);
+
+// The common number at P read at once, as std::from_chars would read it:
+// where it ends, or nullptr when it is not of the common kind (then
+// from_chars must read it). The number must be followed by a byte that is
+// white space, Ctrl-Z or 0 (a sentinel).
+const char* quick_number(const char* p, double* out);
