@@ -84,7 +84,10 @@ int raw_correlations(linfit_state* st);
 void run_analysis(linfit_state* st);
 
 // Reads corr.wrk into A (n, nv, names, means, standard deviations,
-// correlations). Returns 0, or -1 when the file is missing or short.
+// correlations). Returns 0, or -1 when the file is missing or short, or
+// holds what the input step never writes (fewer than two variables, N not
+// above nv, a value that is not finite, a negative standard deviation, a
+// correlation outside -1..1).
 int read_corr_work(analysis* a);
 
 // Writes corr.wrk from the N, NV and arrays of A. Returns 0, or -1 when it

@@ -36,12 +36,20 @@ int write_corr_work(const analysis& a) {
 int read_corr_work(analysis* a) {
     FILE* f = std::fopen(corr_work, "r");
     if (!f) return -1;
-    int ok =
-        std::fscanf(f, "%" SCNd64 "%d", &a->n, &a->nv) == 2 && a->nv >= 1 && a->nv <= lf_max_vars;
+    // The input step writes at least two variables, more cases than
+    // variables and finite values, standard deviations of at least 0 and
+    // correlations within -1..1; a file changed since then may hold
+    // anything, and is not used (an N near the limits of its type would
+    // overflow the degrees of freedom).
+    int ok = std::fscanf(f, "%" SCNd64 "%d", &a->n, &a->nv) == 2 && a->nv >= 2 &&
+             a->nv <= lf_max_vars && a->n > a->nv;
     for (int i = 0; ok && i < a->nv; ++i) ok = std::fscanf(f, "%15s ", a->names[i]) == 1;
-    for (int i = 0; ok && i < a->nv; ++i) ok = std::fscanf(f, "%lf ", &a->mean[i]) == 1;
-    for (int i = 0; ok && i < a->nv; ++i) ok = std::fscanf(f, "%lf ", &a->sd[i]) == 1;
-    for (long k = 0; ok && k < packed_size(a->nv); ++k) ok = std::fscanf(f, "%lf ", &a->r[k]) == 1;
+    for (int i = 0; ok && i < a->nv; ++i)
+        ok = std::fscanf(f, "%lf ", &a->mean[i]) == 1 && std::isfinite(a->mean[i]);
+    for (int i = 0; ok && i < a->nv; ++i)
+        ok = std::fscanf(f, "%lf ", &a->sd[i]) == 1 && a->sd[i] >= 0.0 && std::isfinite(a->sd[i]);
+    for (long k = 0; ok && k < packed_size(a->nv); ++k)
+        ok = std::fscanf(f, "%lf ", &a->r[k]) == 1 && a->r[k] >= -1.0 && a->r[k] <= 1.0;
     std::fclose(f);
     return ok ? 0 : -1;
 }
