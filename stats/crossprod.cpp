@@ -20,17 +20,31 @@ double scale_for(double v) {
     return std::ldexp(1.0, -e);
 }
 
-// Sets the shift and scale of every variable not yet shifted whose value in
-// X is present: its first accepted value, and the power of two near its
-// inverse.
+// Sets the shift of every variable not yet shifted whose value in X is
+// present: its first accepted value.
 void set_shifts(crossprod* a, const double* x, double missing) {
     for (int i = 0; i < a->nvars; ++i) {
         if (a->shifted[i] || x[i] == missing) continue;
         a->shifted[i] = true;
         a->shift[i] = x[i];
-        a->scale[i] = scale_for(x[i]);
         --a->unshifted;
     }
+}
+
+// Gives variable I, which has none yet, the scale SCALE. Its sums hold
+// only zeros so far, and stay right.
+void set_scale(crossprod* a, int i, double scale) {
+    a->scaled[i] = true;
+    a->scale[i] = scale;
+    --a->unscaled;
+}
+
+// Sets the scale of every shifted variable without one whose value in X is
+// present and differs from its shift.
+void set_scales(crossprod* a, const double* x, double missing) {
+    for (int i = 0; i < a->nvars; ++i)
+        if (a->shifted[i] && !a->scaled[i] && x[i] != missing && x[i] != a->shift[i])
+            set_scale(a, i, scale_for(x[i] - a->shift[i]));
 }
 
 // The correlation of a pair from its sums of squared deviations SSI and
@@ -79,6 +93,7 @@ void crossprod_start(crossprod* a, int nvars, bool pairwise) {
     a->nvars = nvars;
     a->pairwise = pairwise;
     a->unshifted = nvars;
+    a->unscaled = nvars;
     for (int i = 0; i < nvars; ++i) a->scale[i] = 1.0;
 }
 
@@ -89,6 +104,7 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
     for (int i = 0; i < k; ++i) complete &= x[i] != missing;
     if (!complete && !a->pairwise) return;
     if (a->unshifted > 0) set_shifts(a, x, missing);
+    if (a->unscaled > 0) set_scales(a, x, missing);
 
     double d[crossprod_max_vars];
     if (complete) {
@@ -151,9 +167,15 @@ void crossprod_merge(crossprod* a, const crossprod* b) {
         if (b->shifted[i] && !a->shifted[i]) {
             a->shifted[i] = true;
             a->shift[i] = b->shift[i];
-            a->scale[i] = b->scale[i];
             --a->unshifted;
+            if (b->scaled[i]) set_scale(a, i, b->scale[i]);
         } else if (b->shifted[i]) {
+            // A's sums of a variable without a scale are zeros: it takes
+            // B's scale, or one from the step between the two shifts.
+            if (!a->scaled[i] && b->scaled[i])
+                set_scale(a, i, b->scale[i]);
+            else if (!a->scaled[i] && b->shift[i] != a->shift[i])
+                set_scale(a, i, scale_for(b->shift[i] - a->shift[i]));
             r[i] = a->scale[i] / b->scale[i];
             // Each shift scaled first: near 1, their difference cannot overflow.
             e[i] = b->shift[i] * a->scale[i] - a->shift[i] * a->scale[i];

@@ -3,13 +3,15 @@
 // listwise or pairwise deletion of missing values.
 //
 // Every value is accumulated shifted by the first accepted value of its
-// variable and scaled by a power of two near the inverse of that value
-// (d = (x - shift) * scale), so that data far from 0 beside their spread keep
-// their digits in the sums of squares and products, and values near 1e200
-// or 1e-200 neither overflow nor underflow there; the formulas are those of
-// plain sums, applied to d. A power of two scales without rounding, so the
-// results are those of unscaled sums wherever those neither overflow nor
-// underflow. All sums are doubles and all counts 64-bit.
+// variable and scaled by a power of two near the inverse of the first
+// deviation from that value that is not 0 (d = (x - shift) * scale), so that
+// data far from 0 beside their spread keep their digits in the sums of
+// squares and products, and deviations near 1e200 or 1e-200 neither overflow
+// nor underflow there; until that deviation comes every d is 0, whatever the
+// scale. The formulas are those of plain sums, applied to d. A power of two
+// scales without rounding, so the results are those of unscaled sums
+// wherever those neither overflow nor underflow. All sums are doubles and
+// all counts 64-bit.
 //
 // A case with every value present adds to one set of listwise sums in both
 // modes. Pairwise deletion keeps, besides, per-pair sums over the cases that
@@ -30,6 +32,8 @@ struct crossprod {
     int unshifted = 0;     // variables whose shift is still to be set
     bool shifted[crossprod_max_vars] = {};
     double shift[crossprod_max_vars] = {};
+    int unscaled = 0;  // shifted variables whose scale is still to be set
+    bool scaled[crossprod_max_vars] = {};
     double scale[crossprod_max_vars] = {};  // a power of two
     // Over the complete cases: sum[i] = sum of d_i, cp[(i,j)] = sum of
     // d_i * d_j, packed by packed_index (the diagonal holds the sums of

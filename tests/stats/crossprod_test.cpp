@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "stats/packed.h"
@@ -170,11 +171,11 @@ TEST(crossprod, degenerate_data_give_zeros_never_nan) {
         // x and y never present together; x present once.
         {"a pair never present together, pairwise", true, {{1, -1}, {-1, 2}, {-1, 3}}},
         {"a pair present together once, pairwise", true, {{1, 2}, {-1, 3}, {-1, 4}}},
-        // x: the squares of 1e155 and -1e155 overflow while their sum is 0;
-        // y: the sum of squares and the square of the sum overflow. Both
-        // start at 0, so their scale stays 1.
-        {"overflow, listwise", false, {{0, 0}, {1e155, 1.7e308}, {-1e155, 1e308}}},
-        {"overflow, pairwise", true, {{0, 0}, {1e155, 1.7e308}, {-1e155, 1e308}}},
+        // x: after a first deviation of 1, which sets the scale, the squares
+        // of 1e160 and -1e160 overflow while their sum is 0; y: the sum of
+        // squares and the square of the sum overflow.
+        {"overflow, listwise", false, {{0, 0}, {1, 1}, {1e160, 1.7e308}, {-1e160, 1e308}}},
+        {"overflow, pairwise", true, {{0, 0}, {1, 1}, {1e160, 1.7e308}, {-1e160, 1e308}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,6 +209,35 @@ TEST(crossprod, values_near_1e200_and_1e_minus_200) {
         EXPECT_NEAR(r(res, 0, 1, 2), -1.0, 1e-15);
         EXPECT_EQ(r(res, 0, 0, 2), 1.0);
         EXPECT_EQ(r(res, 1, 1, 2), 1.0);
+    }
+}
+
+// A first value far from the size of the deviations after it: x = 0 1 2 3
+// times U, its first value replaced by F, against y = 1 2 2.5 5. With x's
+// first value as good as 0 beside the rest: x deviations -1.5 -0.5 0.5 1.5
+// (times U), SS 5, SD sqrt(5/3) U; y mean 2.625, deviations -1.625 -0.625
+// -0.125 2.375, SS 8.6875; SP 2.4375 + 0.3125 - 0.0625 + 3.5625 = 6.25, so
+// r = 6.25 / sqrt(5 * 8.6875) = 0.9483040522636020.
+TEST(crossprod, first_value_far_from_the_deviations_after_it) {
+    struct {
+        const char* what;
+        double first, unit;
+    } cases[] = {
+        {"first 1e-300, then values near 1", 1e-300, 1.0},
+        {"first 0, then values near 1e-200", 0.0, 1e-200},
+        {"first 1e-250, then values near 1e100", 1e-250, 1e100},
+    };
+    for (const auto& c : cases) {
+        for (bool pairwise : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (pairwise ? ", pairwise" : ", listwise"));
+            auto res = run(2, pairwise,
+                           {{c.first, 1}, {1 * c.unit, 2}, {2 * c.unit, 2.5}, {3 * c.unit, 5}});
+            EXPECT_NEAR(res.means[0] / c.unit, 1.5, 1e-15);
+            EXPECT_NEAR(res.sds[0] / c.unit, sdx, 1e-15);
+            EXPECT_NEAR(res.sds[1], std::sqrt(8.6875 / 3), 1e-15);
+            EXPECT_NEAR(r(res, 0, 1, 2), 0.9483040522636020, 1e-15);
+            EXPECT_EQ(r(res, 0, 0, 2), 1.0);
+        }
     }
 }
 
