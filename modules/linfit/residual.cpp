@@ -38,6 +38,7 @@ struct residual_pass {
     std::string text;
     bool ok = true;  // every write so far worked
     int64_t written = 0;
+    int64_t beyond = 0;  // cases whose estimate or residual is beyond a double
 };
 
 void flush(residual_pass* r) {
@@ -58,7 +59,14 @@ void oncase(rawpass* p, const double* x) {
         if (x[k] != x[k] || (p->has_code && x[k] == p->missing_code)) return;
     }
     if (!residual_taken(r->fraction, r->u)) return;
-    r->text += residual_line(residual_case(r->b, r->p, x, r->see));
+    residual_value v = residual_case(r->b, r->p, x, r->see);
+    // An infinity or a NaN is no value of a raw data file: such a case is
+    // left out, and the user is told how many were.
+    if (!std::isfinite(v.yhat) || !std::isfinite(v.e) || !std::isfinite(v.t)) {
+        ++r->beyond;
+        return;
+    }
+    r->text += residual_line(v);
     ++r->written;
     if (r->text.size() >= chunk) flush(r);
 }
@@ -227,10 +235,13 @@ int residual_analysis(const linfit_state& st) {
         closing(texts, 4, outname);
         return -1;
     }
-    static const char* const texts[] = {
+    char beyond[64];
+    std::snprintf(beyond, sizeof beyond, " %" PRId64 " case%s too large to compute left out.",
+                  r.beyond, r.beyond == 1 ? "" : "s");
+    const char* const texts[] = {
         " Your residuals have been written to the ", " file shown below.  You may process them",
-        " using any procedure that requires input", " of raw data.  We suggest using Summary",
-        " Statistics or Frequency Distributions."};
-    closing(texts, 5, outname);
+        " using any procedure that requires input",  " of raw data.  We suggest using Summary",
+        " Statistics or Frequency Distributions.",   beyond};
+    closing(texts, r.beyond > 0 ? 6 : 5, outname);
     return 0;
 }

@@ -682,3 +682,30 @@ TEST(hostile, work_files_changed_between_steps) {
         }
     }
 }
+
+// Residuals of a file whose values put an estimate beyond the range of a
+// double: the regression of the worked example (b = 1.16667, 1.55556,
+// -0.94444) on a case with X1 = 1.7e308 overflows Y' = b0 + b1 X1 + b2 X2.
+// That case is left out of the residual file, which holds only numbers,
+// and the closing window says so; the other two cases are written.
+TEST(hostile, residuals_beyond_a_double) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("ex.raw", read_fixture("linfit_example.raw"));
+    const std::string big = "Big\n3 3 R -9\nY X1 X2\n1 2 3\n2 1.7e308 1\n3 4 5\n";
+    dir.write("big.raw", big);
+    // The regression: no deletion, no reordering, no more files, no sets,
+    // six pages; then the residuals of every case of big.raw.
+    run_result r = run_program(
+        "linfit", dir,
+        "a \"ex.raw\" <Enter> <Space> y n n n n" + repeat(" <Space>", 6) +
+            " y 100 <Enter> \"big.raw\" <Enter> <Space> y \"out.raw\" <Enter> n <Space> <F10>");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.find(" 1 case too large to compute left out."), nullptr);
+    std::string out = dir.read("out.raw");
+    EXPECT_FALSE(shows_nonfinite(out)) << out;
+    EXPECT_NE(out.find("\n1.000000      1.444444      -0.444444"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n3.000000      2.666667      0.333333"), std::string::npos) << out;
+    EXPECT_EQ(out.find("\n2.000000"), std::string::npos) << out;
+    EXPECT_EQ(dir.read("big.raw"), big);
+}
