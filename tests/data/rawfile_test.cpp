@@ -488,3 +488,39 @@ TEST(rawfile, tokens_longer_than_the_block) {
     EXPECT_EQ(rf.names(2, names, &failed), 1);
     EXPECT_FALSE(failed);
 }
+
+// A reader of small blocks reads as the reader of 1 MiB blocks while every
+// token is shorter than a block: here the longest, 1.25 and 4e1, have 4 and
+// 3 characters, so blocks of 5 bytes and more give the two cases; a block
+// of 4 bytes cuts 1.25, which then is no value.
+TEST(rawfile, small_blocks_read_the_same) {
+    tempdir dir;
+    dir.write("s.raw",
+              "A header longer than any block\r\n\r\n2 2 R -9\r\nAB CD\r\n1.25 2\r\n-3 4e1\r\n");
+    for (size_t size = 4; size <= 40; ++size) {
+        SCOPED_TRACE(size);
+        rawfile rf(size);
+        rawhead h;
+        ASSERT_EQ(rf.begin(dir.file("s.raw").c_str(), &h), raw_ok);
+        EXPECT_STREQ(h.header, "A header longer than any block");
+        EXPECT_EQ(h.nvars, 2);
+        EXPECT_TRUE(h.has_code);
+        EXPECT_EQ(h.missing_code, -9.0);
+        char names[2][raw_name_len + 1];
+        ASSERT_EQ(rf.names(2, names), 2);
+        EXPECT_STREQ(names[1], "CD");
+        int16_t map[2] = {1, 0};
+        double v[2];
+        if (size == 4) {
+            EXPECT_EQ(rf.record(2, map, v), -2);
+            continue;
+        }
+        ASSERT_EQ(rf.record(2, map, v), 1);
+        EXPECT_EQ(v[1], 1.25);
+        EXPECT_EQ(v[0], 2.0);
+        ASSERT_EQ(rf.record(2, map, v), 1);
+        EXPECT_EQ(v[1], -3.0);
+        EXPECT_EQ(v[0], 40.0);
+        EXPECT_EQ(rf.record(2, map, v), 0);
+    }
+}

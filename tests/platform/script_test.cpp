@@ -38,4 +38,35 @@ TEST(script_item, records_every_key_so_that_it_parses_back) {
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(back[i], want[i]) << "key " << all[i];
 }
 
+// A UTF-8 sequence that the end of an item cuts short is one key that code
+// page 437 does not have, typed as '?', and the parse ends there.
+TEST(script_parse, a_sequence_cut_at_the_end_is_one_unknown_key) {
+    for (const char* text : {"ab\xE2\x96", "\"ab\xF0\x9F\"", "ab\xC3"}) {
+        std::vector<int> keys;
+        std::string err;
+        ASSERT_EQ(script_parse(text, &keys, &err), 0) << err;
+        EXPECT_EQ(keys, (std::vector<int>{'a', 'b', '?'})) << text;
+    }
+}
+
+// A program run inside another process: when the script runs out, the exit
+// hook gets status 3 in place of the end of the process.
+TEST(backend_exit_hook, takes_the_end_of_the_script) {
+    struct ended {
+        int status;
+    };
+    std::string err;
+    ASSERT_EQ(backend_start_script("a", &err), 0) << err;
+    backend_exit_hook([](int status) { throw ended{status}; });
+    EXPECT_EQ(backend_key(), 'a');
+    int status = -1;
+    try {
+        backend_key();
+    } catch (const ended& e) {
+        status = e.status;
+    }
+    backend_exit_hook(nullptr);
+    EXPECT_EQ(status, 3);
+}
+
 }  // namespace
