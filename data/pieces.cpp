@@ -354,7 +354,7 @@ size_t piece_size() {
             unsigned long long v = std::strtoull(s, &e, 10);
             if (*e == 0 && v >= 1 && v <= (size_t{1} << 30)) return static_cast<size_t>(v);
         }
-        return size_t{1} << 20;
+        return size_t{1} << 17;
     }();
     return size;
 }
@@ -363,26 +363,74 @@ int pass_threads() { return tarn_threads(); }
 
 namespace {
 
+// What the merge of the pieces keeps: the pass, the case that spans pieces,
+// and how the pass ends.
+struct merging {
+    rawpass* p;
+    int n;
+    const rawsplit* split;
+    std::vector<double> cur;  // the case spanning pieces, by retained position
+    int64_t base;             // the pass's cases before the file
+    int64_t filecases = 0;
+    int rc = pieces_done;
+};
+
+// Hands piece PC, the next in the file, to the module: the case it
+// finishes, then its complete cases; keeps the case it leaves unfinished.
+// False when the pass ends at it (a failed read, a bad value).
+bool merge_piece(merging* m, piece* pc) {
+    rawpass* p = m->p;
+    const int n = m->n;
+    if (pc->failed) {
+        m->rc = pieces_readerr;
+        return false;
+    }
+    if (pc->bad) {
+        m->filecases = pc->badat / n;
+        p->cases = m->base + m->filecases;
+        m->rc = pieces_baddata;
+        return false;
+    }
+    const int v0 = static_cast<int>(pc->first % n);
+    if (v0 != 0) {
+        copy_values(p->retain_map, v0, v0 + pc->heads, pc->head.data(), m->cur.data());
+        if (v0 + pc->heads == n) {
+            ++m->filecases;
+            ++p->cases;
+            if (p->oncase) p->oncase(p, m->cur.data());
+        }
+    }
+    if (pc->cases > 0) m->split->fold(m->split->ctx, p, pc->acc);
+    m->filecases += pc->cases;
+    p->cases += pc->cases;
+    copy_values(p->retain_map, 0, pc->tails, pc->tail.data(), m->cur.data());
+    return true;
+}
+
 // The pieces of one file on their way: a ring of slots, piece k in slot k
 // modulo the ring's size. Any thread reads and counts the next piece while
-// its slot is free; a piece is parsed once every piece before it has been
-// counted, which gives its first token's number; the thread of the pass
-// hands the parsed pieces to the module in order and frees their slots. No
-// step waits for a round of others to end, so a thread held up elsewhere
-// delays only its own piece.
+// its slot is free; parses a piece once every piece before it has been
+// counted, which gives its first token's number; and hands the parsed
+// pieces to the module in order, one thread at a time, freeing their slots.
+// No step waits for a round of others to end, and no step waits for one
+// thread in particular to be woken, so a thread held up elsewhere delays
+// only its own piece.
 class pipeline {
 public:
-    pipeline(std::vector<piece>& ring, const parser& ps, int fd, int64_t offset, size_t size)
-        : ring_(ring), ps_(ps), fd_(fd), offset_(offset), size_(size) {}
+    pipeline(std::vector<piece>& ring, const parser& ps, merging* m, int fd, int64_t offset,
+             size_t size)
+        : ring_(ring), ps_(ps), m_(m), fd_(fd), offset_(offset), size_(size) {}
 
-    // Starts the workers: THREADS - 1 of them, the pass's thread being one.
+    // Starts THREADS workers; with one thread, none: the pass's thread does
+    // every step itself in run().
     void start(int threads) {
+        if (threads == 1) return;
         // The workers take no signal: Ctrl-C, SIGTERM and the rest are the
         // main thread's, which gives the terminal back.
         sigset_t all, old;
         sigfillset(&all);
         pthread_sigmask(SIG_BLOCK, &all, &old);
-        for (int i = 1; i < threads; ++i) {
+        for (int i = 0; i < threads; ++i) {
             try {
                 workers_.emplace_back([this] { work(); });
             } catch (...) {
@@ -397,29 +445,29 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             quit_ = true;
         }
-        changed_.notify_all();
+        work_.notify_all();
         for (auto& t : workers_) t.join();
     }
 
-    // Piece K parsed, working meanwhile; nullptr when the data ended before it.
-    piece* wait_for(int64_t k) {
+    // Until every piece has been handed on or the pass ended at one: the
+    // record counter brought up to date a few times a second, and Ctrl-C
+    // looked for, from this thread, which alone draws and takes keys.
+    void run() {
         std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            if (end_ >= 0 && k >= end_) return nullptr;
-            piece& pc = slot(k);
-            if (pc.index == k && pc.state == piece::parsed) return &pc;
-            if (!step(lock)) changed_.wait(lock);
+        int steps = 0;
+        while (!finished_) {
+            if (workers_.empty()) {
+                step(lock);
+                if ((++steps & 15) != 0) continue;
+            } else {
+                done_.wait_for(lock, std::chrono::milliseconds(40));
+            }
+            const int64_t cases = shown_;
+            lock.unlock();
+            show(cases);
+            backend_checkbreak();
+            lock.lock();
         }
-    }
-
-    // Piece K has been used: its slot takes another.
-    void release(int64_t k) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            slot(k).state = piece::free;
-            merged_ = k + 1;
-        }
-        changed_.notify_all();
     }
 
 private:
@@ -427,25 +475,54 @@ private:
         return ring_[static_cast<size_t>(k % static_cast<int64_t>(ring_.size()))];
     }
 
+    void show(int64_t cases) {
+        const rawpass* p = m_->p;
+        if (!p->counting) return;
+        char text[24];
+        putat(p->counter.attr, p->counter.row, 2, format6(cases, text));
+    }
+
     void work() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!quit_)
-            if (!step(lock)) changed_.wait(lock);
+            if (!step(lock)) work_.wait(lock);
     }
 
-    // One task, if there is one: a piece to parse first (it brings the
-    // merge on), else one to read. Runs it unlocked; false when there was
-    // none.
+    // One task, if there is one: the next piece to hand on (no other
+    // thread handing one on), else a piece to parse, else one to read. Runs
+    // it unlocked; false when there was none.
     bool step(std::unique_lock<std::mutex>& lock) {
-        if (quit_) return false;
+        if (quit_ || finished_) return false;
+        if (!merging_ && merged_ < parsed_upto()) {
+            merging_ = true;
+            const int64_t k = merged_;
+            piece& pc = slot(k);
+            lock.unlock();
+            const bool on = merge_piece(m_, &pc);
+            const int64_t cases = m_->p->cases;
+            lock.lock();
+            merging_ = false;
+            pc.state = piece::free;
+            merged_ = k + 1;
+            shown_ = cases;
+            if (!on || (end_ >= 0 && merged_ >= end_)) {
+                finished_ = true;
+                done_.notify_one();
+                work_.notify_all();
+                return true;
+            }
+            work_.notify_one();  // a slot to read into; perhaps the next to hand on
+            return true;
+        }
         if (parse_ < prefix_) {
-            piece& pc = slot(parse_++);
+            const int64_t k = parse_++;
+            piece& pc = slot(k);
             pc.state = piece::parsing;
             lock.unlock();
             if (!pc.failed) parse_piece(ps_, &pc);
             lock.lock();
             pc.state = piece::parsed;
-            changed_.notify_all();
+            if (k == merged_ && !merging_) work_.notify_one();  // the next to hand on
             return true;
         }
         const int64_t ring = static_cast<int64_t>(ring_.size());
@@ -460,6 +537,7 @@ private:
             lock.lock();
             pc.state = piece::counted;
             // Every piece counted from the first on learns where it starts.
+            const int64_t known = prefix_;
             while (end_ < 0 && prefix_ < read_) {
                 piece& q = slot(prefix_);
                 if (q.index != prefix_ || q.state != piece::counted) break;
@@ -468,27 +546,43 @@ private:
                 ++prefix_;
                 if (q.failed || q.stop) end_ = prefix_;
             }
-            changed_.notify_all();
+            // Pieces to parse, one of them for this thread. (Waking every
+            // thread for every step would cost a busy machine more than
+            // the steps.)
+            for (int64_t i = known + 1; i < prefix_; ++i) work_.notify_one();
             return true;
         }
         return false;
     }
 
+    // The pieces from merged_ on that have been parsed, as one past the
+    // last of them that follows merged_ without a gap (only merged_ counts).
+    int64_t parsed_upto() {
+        if (merged_ >= prefix_) return merged_;
+        piece& pc = slot(merged_);
+        return pc.index == merged_ && pc.state == piece::parsed ? merged_ + 1 : merged_;
+    }
+
     std::vector<piece>& ring_;
     const parser& ps_;
+    merging* const m_;
     const int fd_;
     const int64_t offset_;
     const size_t size_;
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable work_;  // the workers wait for a step here
+    std::condition_variable done_;  // the pass's thread for the end
     bool quit_ = false;
-    int64_t read_ = 0;    // the next piece to read
-    int64_t prefix_ = 0;  // pieces that know their first token
-    int64_t parse_ = 0;   // the next piece to parse
-    int64_t merged_ = 0;  // pieces handed on
-    int64_t end_ = -1;    // the pieces of the data, once known
-    int64_t tokens_ = 0;  // tokens of the pieces before prefix_
+    bool finished_ = false;  // every piece handed on, or the pass ended at one
+    bool merging_ = false;   // a thread is handing a piece on
+    int64_t read_ = 0;       // the next piece to read
+    int64_t prefix_ = 0;     // pieces that know their first token
+    int64_t parse_ = 0;      // the next piece to parse
+    int64_t merged_ = 0;     // pieces handed on
+    int64_t end_ = -1;       // the pieces of the data, once known
+    int64_t tokens_ = 0;     // tokens of the pieces before prefix_
+    int64_t shown_ = 0;      // the pass's cases after the last piece handed on
 };
 
 }  // namespace
@@ -497,8 +591,8 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     *filecases = 0;
     const rawsplit* split = p->split;
     const int threads = pass_threads();
-    // Pieces in flight: a few a thread, so that a thread never waits long
-    // for a slot while the merge catches up.
+    // Pieces in flight: a few a thread, so that a thread seldom waits for a
+    // slot while the merge catches up.
     const int inflight = threads * 2 + 2;
     const size_t size = piece_size();
     const int width = p->nretained;
@@ -526,45 +620,14 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     }
 
     const parser ps{split, n, p->retain_map, width};
-    std::vector<double> cur(static_cast<size_t>(width), nan);  // the case spanning pieces
-    const int64_t base = p->cases;
-    int rc = pieces_done;
+    merging m{p, n, split, std::vector<double>(static_cast<size_t>(width), nan), p->cases};
     {
-        pipeline line(pcs, ps, fd, offset, size);
+        pipeline line(pcs, ps, &m, fd, offset, size);
         line.start(threads);
-        for (int64_t k = 0;; ++k) {
-            piece* pc = line.wait_for(k);
-            if (!pc) break;
-            if (pc->failed) {
-                // A bad value before the failed read is what the user meets first.
-                rc = pieces_readerr;
-                break;
-            }
-            if (pc->bad) {
-                p->cases = base + pc->badat / n;
-                *filecases = pc->badat / n;
-                rc = pieces_baddata;
-                break;
-            }
-            const int v0 = static_cast<int>(pc->first % n);
-            if (v0 != 0) {
-                copy_values(p->retain_map, v0, v0 + pc->heads, pc->head.data(), cur.data());
-                if (v0 + pc->heads == n) {
-                    ++*filecases;
-                    ++p->cases;
-                    if (p->oncase) p->oncase(p, cur.data());
-                }
-            }
-            if (pc->cases > 0) split->fold(split->ctx, p, pc->acc);
-            *filecases += pc->cases;
-            p->cases += pc->cases;
-            copy_values(p->retain_map, 0, pc->tails, pc->tail.data(), cur.data());
-            line.release(k);
-            show_count(p);
-            if ((k & 7) == 7) backend_checkbreak();
-        }
+        line.run();
     }
-    if (rc == pieces_baddata) show_count(p);
+    *filecases = m.filecases;
+    show_count(p);
     release();
-    return rc;
+    return m.rc;
 }

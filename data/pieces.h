@@ -17,10 +17,12 @@
 
 struct rawpass;
 
-// What a module supplies to have its data pass run in pieces. Every hook but
-// add runs on the thread of the pass; add runs on a worker thread and may
-// touch nothing but its accumulator (reading the module's settings is fine:
-// they do not change during a file).
+// What a module supplies to have its data pass run in pieces. make and drop
+// run on the thread of the pass. add runs on any thread, on one piece's
+// accumulator, and may touch nothing else (reading the module's settings is
+// fine: they do not change during a file). fold, and oncase for the cases
+// that span pieces, run on one thread at a time, in the file's order, but
+// not always on the same thread: they must not draw or read keys.
 struct rawsplit {
     void* ctx = nullptr;  // the module's own, for make and fold
     // A new empty accumulator for the current file (its missing-data code
@@ -34,7 +36,7 @@ struct rawsplit {
     void (*drop)(void* acc) = nullptr;
 };
 
-// Bytes a piece: 1 MiB unless the setting TARN_PIECE (bytes, at least 1)
+// Bytes a piece: 128 KiB unless the setting TARN_PIECE (bytes, at least 1)
 // asks for another size, which the tests use to cut small files into many
 // pieces.
 size_t piece_size();
