@@ -6,7 +6,9 @@
 # printer.wrk compared byte for byte for 1, 2, 3, 8 and 15 threads on those
 # files and on the NIST sets (cut into pieces of 7 bytes, TARN_PIECE, so that
 # even these small files are read in many pieces). Each time is the median
-# of BENCH_REPEAT runs (3).
+# of BENCH_REPEAT runs (3); the processor time (user and system) of the
+# runs shows what the threads cost beside what they save, which a machine
+# busy with other work cannot show in the elapsed times.
 #
 # Targets: ONEVAR at 8 threads at least 1000 MB/s; RTABLE listwise at 8
 # threads at least 5 times its one-thread figure; every printer.wrk the same
@@ -27,6 +29,10 @@ mkdir -p "$data"
 rm -rf "$run"
 mkdir -p "$run"
 echo "1 1" > "$run/tarn.sys"
+if [ ! -x /usr/bin/time ]; then
+    echo "threads: /usr/bin/time is needed" >&2
+    exit 2
+fi
 
 gen() {  # gen CASES VARS: the file's path, generated once with a fixed seed
     local f=$data/$1x$2.raw
@@ -56,22 +62,21 @@ mbs() { awk -v b="$1" -v t="$2" 'BEGIN {printf "%.0f", b / t / 1e6}'; }
 # given as the fourth argument, if any): sets secs; printer.wrk is kept as
 # $run/out.THREADS. A run that fails ends the script.
 run_prog() {
-    local prog=$1 keys=$2 threads=$3 extra=${4:-} t0 t1
+    local prog=$1 keys=$2 threads=$3 extra=${4:-} user sys
     rm -f "$run/printer.wrk"
     echo "$keys" > "$run/keys.txt"
-    t0=$(now)
     if ! (cd "$run" && env $extra TARN_THREADS="$threads" TARN_KEYS=keys.txt \
-        "$build/$prog" > /dev/null 2>&1); then
+        /usr/bin/time -o time.txt -f "%e %U %S" "$build/$prog" > /dev/null 2>&1); then
         echo "threads: $prog on $threads threads failed" >&2
         exit 2
     fi
-    t1=$(now)
     if [ ! -s "$run/printer.wrk" ]; then
         echo "threads: $prog on $threads threads wrote no report" >&2
         exit 2
     fi
     mv "$run/printer.wrk" "$run/out.$threads"
-    secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')
+    read -r secs user sys < "$run/time.txt"
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%.2f", u + s}')
 }
 
 failed=0
@@ -120,13 +125,15 @@ bench_file() {  # bench_file NAME PROGRAM KEYFN FILE VARS
     echo "  cat to /dev/null: $(mbs "$bytes" "$cat_t") MB/s; bare one-thread parse: $(mbs "$bytes" "$bare_t") MB/s"
     for t in 1 2 4 8; do
         times=()
+        local cpus=()
         for ((i = 0; i < repeat; i++)); do
             run_prog "$prog" "$keys" "$t"
             times+=("$secs")
+            cpus+=("$cpu")
         done
         local med
         med=$(median "${times[@]}")
-        echo "  $t thread(s): $(mbs "$bytes" "$med") MB/s (${med} s)"
+        echo "  $t thread(s): $(mbs "$bytes" "$med") MB/s (${med} s; processor time $(median "${cpus[@]}") s)"
         [ "$t" = 1 ] && onethread[$name]=$med
         [ "$t" = 8 ] && eight[$name]=$med
     done
