@@ -13,18 +13,9 @@
 #include "frame/report.h"
 #include "frame/startup.h"
 #include "fuzz/fuzz.h"
+#include "fuzz/inproc.h"
 #include "modules/linfit/linfit.h"
 #include "platform/backend.h"
-
-namespace {
-
-struct program_end {
-    int status;
-};
-
-void ended(int status) { throw program_end{status}; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -36,19 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.n = 100;
     std::string keys = "n";
     for (int i = 0; i < 400; ++i) keys += " <Space>";
-    dispmode = 1;
-    outdrive = 1;
-    std::string err;
-    keyslot = 0;
-    FUZZ_CHECK(backend_start_script(keys, &err) == 0, "key script: %s", err.c_str());
-    backend_exit_hook(ended);
-    int status = -1;
-    try {
-        run_analysis(&st);
-    } catch (const program_end& e) {
-        status = e.status;
-    }
-    backend_exit_hook(nullptr);
+    int status = run_keys(keys, [&] { run_analysis(&st); });
     if (report) closereport(true);
     FUZZ_CHECK(status == -1 || status == 0 || status == 1,
                "the analysis ended the program with status %d (3: the keys ran out)", status);

@@ -13,22 +13,10 @@
 #include "frame/keys.h"
 #include "fuzz/cipher_model.h"
 #include "fuzz/fuzz.h"
+#include "fuzz/inproc.h"
 #include "modules/toolbox/cipher_line.h"
 #include "modules/toolbox/toolbox.h"
 #include "platform/backend.h"
-
-namespace {
-
-[[noreturn]] void ended(int status) {
-    fuzz_fail("the decode run ended the program (status %d), or the key script ran out", status);
-}
-
-std::string slurp(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -39,21 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string keys = "b \"in.enc\" <Enter> \"out.txt\" <Enter> ";
     if (!ci.key.empty()) keys += "\"" + ci.key + "\" ";
     keys += "<Enter> <Space> <F10>";
-    std::string err;
-    keyslot = 0;
-    FUZZ_CHECK(backend_start_script(keys, &err) == 0, "key script: %s", err.c_str());
-    backend_exit_hook(ended);
-    encryption();
-    backend_exit_hook(nullptr);
+    int status = run_keys(keys, [] { encryption(); });
+    FUZZ_CHECK(status == -1, "the decode run ended the program (status %d)", status);
     std::string expect;
     for (const auto& l : want) expect += l + "\n";
     std::string got = slurp("out.txt");
     FUZZ_CHECK(got == expect, "decoded file of %zu bytes, model %zu", got.size(), expect.size());
     FUZZ_CHECK(slurp("in.enc") == std::string(reinterpret_cast<const char*>(ci.enc), ci.n),
                "the encrypted file changed");
-    for (const auto& e : std::filesystem::directory_iterator(fuzz_dir())) {
-        std::string name = e.path().filename().string();
-        FUZZ_CHECK(name == "in.enc" || name == "out.txt", "left behind: %s", name.c_str());
-    }
+    only_files({"in.enc", "out.txt"});
     return 0;
 }

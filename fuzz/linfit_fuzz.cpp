@@ -16,18 +16,9 @@
 #include "frame/report.h"
 #include "frame/startup.h"
 #include "fuzz/fuzz.h"
+#include "fuzz/inproc.h"
 #include "modules/linfit/linfit.h"
 #include "platform/backend.h"
-
-namespace {
-
-struct program_end {
-    int status;
-};
-
-void ended(int status) { throw program_end{status}; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -38,15 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string keys = "b \"s.sum\" <Enter> <Space> y n n n";
     for (int i = 0; i < 120; ++i) keys += " <Space>";
     for (int i = 0; i < 5; ++i) keys += " <F10>";
-    dispmode = 1;
-    outdrive = 1;
-    std::string err;
-    keyslot = 0;
-    FUZZ_CHECK(backend_start_script(keys, &err) == 0, "key script: %s", err.c_str());
-    backend_exit_hook(ended);
-    int status = -1;
     static linfit_state st;
-    try {
+    int status = run_keys(keys, [] {
         // The main loop of the program, twice at most: the keys end it.
         for (int i = 0; i < 2; ++i) {
             st = linfit_state{};
@@ -54,21 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             run_analysis(&st);
             remove_work_files();
         }
-    } catch (const program_end& e) {
-        status = e.status;
-    }
-    backend_exit_hook(nullptr);
+    });
     rawfile_block = rawfile::block;
     if (report) closereport(true);
     FUZZ_CHECK(status == -1 || status == 0 || status == 1,
                "the run ended the program with status %d (3: the keys ran out)", status);
-    std::ifstream in("s.sum", std::ios::binary);
-    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FUZZ_CHECK(after == file, "the summary file changed");
+    FUZZ_CHECK(slurp("s.sum") == file, "the summary file changed");
     remove_work_files();
-    for (const auto& e : std::filesystem::directory_iterator(fuzz_dir())) {
-        std::string name = e.path().filename().string();
-        FUZZ_CHECK(name == "s.sum" || name == "printer.wrk", "left behind: %s", name.c_str());
-    }
+    only_files({"s.sum", "printer.wrk"});
     return 0;
 }

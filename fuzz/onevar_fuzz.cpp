@@ -17,14 +17,11 @@
 #include "frame/keys.h"
 #include "frame/startup.h"
 #include "fuzz/fuzz.h"
+#include "fuzz/inproc.h"
 #include "modules/onevar/onevar.h"
 #include "platform/backend.h"
 
 namespace {
-
-[[noreturn]] void ended(int status) {
-    fuzz_fail("the run ended the program (status %d), or the key script ran out", status);
-}
 
 // True when the file is one that ONEVAR reports on, read with the blocks of
 // the run (a token of a block or longer is refused); *ZERO tells whether
@@ -76,25 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One key for each variable's report screen, and enough to leave any
     // step and the title.
     for (int i = 0; i < nvars + 20; ++i) keys += " <F10>";
-    dispmode = 1;
-    outdrive = 1;  // reports in the current directory, without the disk prompt
-    std::string err;
-    keyslot = 0;
-    FUZZ_CHECK(backend_start_script(keys, &err) == 0, "key script: %s", err.c_str());
-    backend_exit_hook(ended);
-    onevar_title();
-    backend_exit_hook(nullptr);
+    int status = run_keys(keys, [] { onevar_title(); });
+    FUZZ_CHECK(status == -1, "the run ended the program (status %d)", status);
 
-    std::ifstream in("raw.dat", std::ios::binary);
-    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FUZZ_CHECK(after == file, "the data file changed");
+    FUZZ_CHECK(slurp("raw.dat") == file, "the data file changed");
     std::error_code ec;
     auto report = std::filesystem::file_size("printer.wrk", ec);
     FUZZ_CHECK(wanted == (!ec && report > 0), "report of %lld bytes, %s",
                ec ? -1LL : (long long)report, wanted ? "one was due" : "none was due");
-    for (const auto& e : std::filesystem::directory_iterator(fuzz_dir())) {
-        std::string name = e.path().filename().string();
-        FUZZ_CHECK(name == "raw.dat" || name == "printer.wrk", "left behind: %s", name.c_str());
-    }
+    only_files({"raw.dat", "printer.wrk"});
     return 0;
 }

@@ -17,21 +17,9 @@
 #include "frame/keys.h"
 #include "frame/startup.h"
 #include "fuzz/fuzz.h"
+#include "fuzz/inproc.h"
 #include "modules/linfit/linfit.h"
 #include "platform/backend.h"
-
-namespace {
-
-[[noreturn]] void ended(int status) {
-    fuzz_fail("the residual step ended the program (status %d), or the keys ran out", status);
-}
-
-std::string slurp(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -54,14 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::string keys = "y 100 <Enter> \"r.dat\" <Enter> <Space> y \"out.raw\" <Enter> n <Space>";
     for (int i = 0; i < 10; ++i) keys += " <F10>";
-    dispmode = 1;
-    outdrive = 1;
-    std::string err;
-    keyslot = 0;
-    FUZZ_CHECK(backend_start_script(keys, &err) == 0, "key script: %s", err.c_str());
-    backend_exit_hook(ended);
-    int rc = residual_analysis(st);
-    backend_exit_hook(nullptr);
+    int rc = 0;
+    int status = run_keys(keys, [&] { rc = residual_analysis(st); });
+    FUZZ_CHECK(status == -1, "the residual step ended the program (status %d)", status);
     rawfile_block = rawfile::block;
     FUZZ_CHECK(rc == 0 || rc == -1, "residual_analysis gave %d", rc);
     FUZZ_CHECK(slurp("r.dat") == file, "the data file changed");
@@ -81,10 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (double x : v) FUZZ_CHECK(std::isfinite(x), "a value that is not finite");
         FUZZ_CHECK(r == 0, "a value of the residual file is not a number");
     }
-    for (const auto& e : std::filesystem::directory_iterator(fuzz_dir())) {
-        std::string name = e.path().filename().string();
-        FUZZ_CHECK(name == "r.dat" || name == "out.raw" || name == bcoeff_work, "left behind: %s",
-                   name.c_str());
-    }
+    only_files({"r.dat", "out.raw", bcoeff_work});
     return 0;
 }

@@ -16,16 +16,9 @@
 #include "frame/keys.h"
 #include "frame/startup.h"
 #include "fuzz/fuzz.h"
+#include "fuzz/inproc.h"
 #include "modules/rtable/rtable.h"
 #include "platform/backend.h"
-
-namespace {
-
-[[noreturn]] void ended(int status) {
-    fuzz_fail("the run ended the program (status %d), or the key script ran out", status);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -40,22 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keys += "n";
     for (int i = 0; i < 150; ++i) keys += " <Space>";
     for (int i = 0; i < 10; ++i) keys += " <F10>";
-    dispmode = 1;
-    outdrive = 1;  // reports in the current directory, without the disk prompt
-    std::string err;
-    keyslot = 0;
-    FUZZ_CHECK(backend_start_script(keys, &err) == 0, "key script: %s", err.c_str());
-    backend_exit_hook(ended);
-    rtable_title();
-    backend_exit_hook(nullptr);
+    int status = run_keys(keys, [] { rtable_title(); });
+    FUZZ_CHECK(status == -1, "the run ended the program (status %d)", status);
     rawfile_block = rawfile::block;
 
-    std::ifstream in("raw.dat", std::ios::binary);
-    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    FUZZ_CHECK(after == file, "the data file changed");
-    for (const auto& e : std::filesystem::directory_iterator(fuzz_dir())) {
-        std::string name = e.path().filename().string();
-        FUZZ_CHECK(name == "raw.dat" || name == "printer.wrk", "left behind: %s", name.c_str());
-    }
+    FUZZ_CHECK(slurp("raw.dat") == file, "the data file changed");
+    only_files({"raw.dat", "printer.wrk"});
     return 0;
 }

@@ -46,7 +46,7 @@ std::string repeat(const std::string& item, int n) {
     return out;
 }
 
-// Keys that take a file named d.raw through each program's usual road:
+// Keys that take the file FILE through each program's usual road:
 // the file, the diskette prompt, yes to the file, every variable kept, no
 // reordering, no continuation file, then a key for every page; and enough
 // F10 to leave whatever step a refused file leads back to.
