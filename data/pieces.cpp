@@ -338,6 +338,9 @@ void copy_values(const int16_t* map, int from, int to, const double* src, double
         if (map[i] >= 0) dst[map[i]] = src[map[i]];
 }
 
+// The count in the file's counter window. The pass case by case writes it
+// when a case of this file is complete, so a window over a file that has
+// given no case yet (a bad value in its first case) stays blank.
 void show_count(const rawpass* p) {
     if (!p->counting) return;
     char text[24];
@@ -475,9 +478,11 @@ private:
         return ring_[static_cast<size_t>(k % static_cast<int64_t>(ring_.size()))];
     }
 
+    // The count stays blank until a case of this file is complete, as the
+    // pass case by case leaves it.
     void show(int64_t cases) {
         const rawpass* p = m_->p;
-        if (!p->counting) return;
+        if (!p->counting || cases <= m_->base) return;
         char text[24];
         putat(p->counter.attr, p->counter.row, 2, format6(cases, text));
     }
@@ -627,7 +632,7 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
         line.run();
     }
     *filecases = m.filecases;
-    show_count(p);
+    if (m.filecases > 0) show_count(p);
     release();
     return m.rc;
 }

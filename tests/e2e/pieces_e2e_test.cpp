@@ -183,6 +183,21 @@ TEST(pieces_e2e, bad_value_late_in_the_file) {
     EXPECT_TRUE(seen);
 }
 
+// A value that is no number in the first case, of the file and of a piece:
+// the INPUT DATA ERROR over a record counter that shows no number, as the
+// pass case by case leaves it (it writes the count when a case is complete).
+TEST(pieces_e2e, bad_value_in_the_first_case) {
+    std::string data = "Pieces\n60 4 R\nA B C D\n1 2 x3 4\n";
+    data += data_file(59, false).substr(std::string("Pieces\n59 4 R\nA B C D\n").size());
+    same_for_every_cut(data, no_report);
+    outcome o = run_with(programs[0], data, "7", "4");
+    bool seen = false;
+    for (const auto& s : o.screens)
+        seen |= s.find("INPUT DATA ERROR") != std::string::npos &&
+                s.find("\xe2\x95\x91            \xe2\x95\x91") != std::string::npos;
+    EXPECT_TRUE(seen);
+}
+
 // Ctrl-Z ends the data: what follows it, a bad value included, is not read.
 TEST(pieces_e2e, ctrl_z_ends_the_data) {
     same_for_every_cut(data_file(40, false,
