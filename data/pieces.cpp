@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -489,8 +490,12 @@ private:
 
     void work() {
         std::unique_lock<std::mutex> lock(mutex_);
-        while (!quit_)
-            if (!step(lock)) work_.wait(lock);
+        while (!quit_) {
+            if (step(lock)) continue;
+            ++waiting_;
+            work_.wait(lock);
+            --waiting_;
+        }
     }
 
     // One task, if there is one: the next piece to hand on (no other
@@ -513,10 +518,9 @@ private:
             if (!on || (end_ >= 0 && merged_ >= end_)) {
                 finished_ = true;
                 done_.notify_one();
-                work_.notify_all();
                 return true;
             }
-            work_.notify_one();  // a slot to read into; perhaps the next to hand on
+            wake();  // a slot to read into; perhaps the next piece to hand on
             return true;
         }
         if (parse_ < prefix_) {
@@ -527,7 +531,7 @@ private:
             if (!pc.failed) parse_piece(ps_, &pc);
             lock.lock();
             pc.state = piece::parsed;
-            if (k == merged_ && !merging_) work_.notify_one();  // the next to hand on
+            wake();  // perhaps the next piece to hand on
             return true;
         }
         const int64_t ring = static_cast<int64_t>(ring_.size());
@@ -542,7 +546,6 @@ private:
             lock.lock();
             pc.state = piece::counted;
             // Every piece counted from the first on learns where it starts.
-            const int64_t known = prefix_;
             while (end_ < 0 && prefix_ < read_) {
                 piece& q = slot(prefix_);
                 if (q.index != prefix_ || q.state != piece::counted) break;
@@ -551,13 +554,23 @@ private:
                 ++prefix_;
                 if (q.failed || q.stop) end_ = prefix_;
             }
-            // Pieces to parse, one of them for this thread. (Waking every
-            // thread for every step would cost a busy machine more than
-            // the steps.)
-            for (int64_t i = known + 1; i < prefix_; ++i) work_.notify_one();
+            wake();  // pieces to parse
             return true;
         }
         return false;
+    }
+
+    // Wakes as many waiting workers as there are steps to take, and no
+    // more: waking every thread for every step would cost a busy machine
+    // more than the steps. (This thread takes a step too when it returns.)
+    void wake() {
+        if (waiting_ == 0) return;
+        int64_t steps = prefix_ - parse_;
+        if (!merging_ && merged_ < parsed_upto()) ++steps;
+        int64_t reads = merged_ + static_cast<int64_t>(ring_.size()) - read_;
+        if (end_ >= 0 && end_ - read_ < reads) reads = end_ - read_;
+        if (reads > 0) steps += reads;
+        for (int64_t i = 0; i < steps - 1 && i < waiting_; ++i) work_.notify_one();
     }
 
     // The pieces from merged_ on that have been parsed, as one past the
@@ -581,6 +594,7 @@ private:
     bool quit_ = false;
     bool finished_ = false;  // every piece handed on, or the pass ended at one
     bool merging_ = false;   // a thread is handing a piece on
+    int waiting_ = 0;        // workers waiting for a step
     int64_t read_ = 0;       // the next piece to read
     int64_t prefix_ = 0;     // pieces that know their first token
     int64_t parse_ = 0;      // the next piece to parse
@@ -596,9 +610,10 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     *filecases = 0;
     const rawsplit* split = p->split;
     const int threads = pass_threads();
-    // Pieces in flight: a few a thread, so that a thread seldom waits for a
-    // slot while the merge catches up.
-    const int inflight = threads * 2 + 2;
+    // Pieces in flight: four a thread, so that a thread held up elsewhere in
+    // the middle of the next piece to hand on seldom leaves the others
+    // without a slot; but no more than 48 (6 MiB) beyond two a thread.
+    const int inflight = std::min(threads * 4 + 4, std::max(threads * 2 + 2, 48));
     const size_t size = piece_size();
     const int width = p->nretained;
     const double nan = std::numeric_limits<double>::quiet_NaN();
