@@ -427,6 +427,13 @@ TEST(hostile, places) {
             if (filling) limit = before.size();
             plain_run r = run_in(p.prog, cwd, logs, keys_for(p.prog, input), nobody, limit);
             chmod(dir.path().c_str(), 0700);
+            if (nobody && geteuid() == 0 && r.status == 127 && r.screens.empty()) {
+                // The user nobody cannot reach the built program on this
+                // machine (a build folder below a private directory).
+                std::printf("%s, %s: not run, nobody cannot start %s\n", p.prog, c.what,
+                            TARN_BUILD_DIR);
+                continue;
+            }
             EXPECT_EQ(r.status, statuses[i]);
             EXPECT_NE(r.screens.find(p.shown), std::string::npos) << "not shown: " << p.shown;
             if (input == "d.raw") {
