@@ -420,6 +420,8 @@ TEST(hostile, places) {
                 nobody = true;
             }
             if (std::string(c.what) == "an unwritable current directory") {
+                // Neither a new file nor the report file can be written.
+                chmod(dir.file("printer.wrk").c_str(), 0444);
                 chmod(dir.path().c_str(), 0555);
                 nobody = true;
             }
