@@ -44,5 +44,6 @@ rawsplit crossprod_split(crossprod* total) {
     s.add = add;
     s.fold = fold;
     s.drop = drop;
+    s.accbytes = sizeof(piecesums);
     return s;
 }

@@ -40,18 +40,24 @@ namespace {
 inline bool is_space(unsigned char c) { return c == ' ' || static_cast<unsigned char>(c - 9) < 5; }
 inline bool is_token(unsigned char c) { return !is_space(c) && c != 0x1A; }
 
+// The bytes of a piece: the byte before it, the piece, the rest of its last
+// token, a blank. Only the pieces being read or parsed hold one.
+struct block {
+    std::unique_ptr<char[]> buf;
+    size_t room = 0;
+};
+
 // One piece of the data section and what its two steps found.
 struct piece {
-    std::unique_ptr<char[]> buf;  // the byte before the piece, the piece, more, a blank
-    size_t room = 0;              // bytes of buf
-    size_t len = 0;               // bytes of the piece proper, from buf[1]
-    size_t more = 0;              // bytes read beyond it: the rest of its last token
-    bool stop = false;            // the data end in this piece
-    bool failed = false;          // a read failed
-    int64_t tokens = 0;           // tokens that start in the piece
-    int64_t first = 0;            // the number of tokens before it in the file
-    void* acc = nullptr;          // its complete cases
-    int64_t cases = 0;            // how many
+    block* mem = nullptr;  // its bytes while it is read and parsed
+    size_t len = 0;        // bytes of the piece proper, from buf[1]
+    size_t more = 0;       // bytes read beyond it: the rest of its last token
+    bool stop = false;     // the data end in this piece
+    bool failed = false;   // a read failed
+    int64_t tokens = 0;    // tokens that start in the piece
+    int64_t first = 0;     // the number of tokens before it in the file
+    void* acc = nullptr;   // its complete cases
+    int64_t cases = 0;     // how many
     // The values of the case that began before the piece (positions first
     // % n on, heads of them) and of the case it leaves unfinished (positions
     // 0 to tails - 1), by retained position.
@@ -124,15 +130,16 @@ long readat(int fd, char* buf, size_t n, int64_t at) {
 }
 
 bool grow(piece* pc, size_t need) {
-    if (need <= pc->room) return true;
+    block* m = pc->mem;
+    if (need <= m->room) return true;
     // Room for a piece and the start of its last token at once; a token
     // read on beyond that grows by what it needs.
-    size_t room = pc->room == 0 ? need + 1024 : need + need / 8;
+    size_t room = m->room == 0 ? need + 1024 : need + need / 8;
     std::unique_ptr<char[]> b(new (std::nothrow) char[room]);
     if (!b) return false;
-    if (pc->room) std::memcpy(b.get(), pc->buf.get(), pc->room);
-    pc->buf = std::move(b);
-    pc->room = room;
+    if (m->room) std::memcpy(b.get(), m->buf.get(), m->room);
+    m->buf = std::move(b);
+    m->room = room;
     return true;
 }
 
@@ -148,7 +155,7 @@ void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
         pc->failed = true;
         return;
     }
-    char* b = pc->buf.get();
+    char* b = pc->mem->buf.get();
     long got;
     if (firstpiece) {
         // What precedes the data is the last name, ended by white space.
@@ -186,7 +193,7 @@ void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
                     pc->failed = true;
                     return;
                 }
-                b = pc->buf.get();
+                b = pc->mem->buf.get();
                 u = reinterpret_cast<const unsigned char*>(b);
                 long r = readat(fd, b + 1 + len + pc->more, chunk,
                                 at + static_cast<int64_t>(len + pc->more));
@@ -272,7 +279,7 @@ void parse_piece(const parser& ps, piece* pc) {
     pc->cases = 0;
     pc->bad = false;
     pc->heads = pc->tails = 0;
-    const char* b = pc->buf.get();
+    const char* b = pc->mem->buf.get();
     const unsigned char* u = reinterpret_cast<const unsigned char*>(b);
     const char* p = b + 1;
     const char* const end = b + 1 + pc->len;
@@ -421,9 +428,17 @@ bool merge_piece(merging* m, piece* pc) {
 // only its own piece.
 class pipeline {
 public:
-    pipeline(std::vector<piece>& ring, const parser& ps, merging* m, int fd, int64_t offset,
-             size_t size)
-        : ring_(ring), ps_(ps), m_(m), fd_(fd), offset_(offset), size_(size) {}
+    pipeline(std::vector<piece>& ring, int blocks, const parser& ps, merging* m, int fd,
+             int64_t offset, size_t size)
+        : ring_(ring),
+          blocks_(static_cast<size_t>(blocks)),
+          ps_(ps),
+          m_(m),
+          fd_(fd),
+          offset_(offset),
+          size_(size) {
+        for (auto& b : blocks_) spare_.push_back(&b);
+    }
 
     // Starts THREADS workers; with one thread, none: the pass's thread does
     // every step itself in run().
@@ -531,14 +546,18 @@ private:
             if (!pc.failed) parse_piece(ps_, &pc);
             lock.lock();
             pc.state = piece::parsed;
+            spare_.push_back(pc.mem);
+            pc.mem = nullptr;
             wake();  // perhaps the next piece to hand on
             return true;
         }
         const int64_t ring = static_cast<int64_t>(ring_.size());
-        if ((end_ < 0 || read_ < end_) && read_ < merged_ + ring &&
+        if ((end_ < 0 || read_ < end_) && read_ < merged_ + ring && !spare_.empty() &&
             slot(read_).state == piece::free) {
             const int64_t k = read_++;
             piece& pc = slot(k);
+            pc.mem = spare_.back();
+            spare_.pop_back();
             pc.index = k;
             pc.state = piece::reading;
             lock.unlock();
@@ -569,6 +588,8 @@ private:
         if (!merging_ && merged_ < parsed_upto()) ++steps;
         int64_t reads = merged_ + static_cast<int64_t>(ring_.size()) - read_;
         if (end_ >= 0 && end_ - read_ < reads) reads = end_ - read_;
+        if (static_cast<int64_t>(spare_.size()) < reads)
+            reads = static_cast<int64_t>(spare_.size());
         if (reads > 0) steps += reads;
         for (int64_t i = 0; i < steps - 1 && i < waiting_; ++i) work_.notify_one();
     }
@@ -582,6 +603,8 @@ private:
     }
 
     std::vector<piece>& ring_;
+    std::vector<block> blocks_;  // the bytes of the pieces being read or parsed
+    std::vector<block*> spare_;  // those free, the last freed on top
     const parser& ps_;
     merging* const m_;
     const int fd_;
@@ -610,10 +633,17 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     *filecases = 0;
     const rawsplit* split = p->split;
     const int threads = pass_threads();
-    // Pieces in flight: four a thread, so that a thread held up elsewhere in
-    // the middle of the next piece to hand on seldom leaves the others
-    // without a slot; but no more than 48 (6 MiB) beyond two a thread.
-    const int inflight = std::min(threads * 4 + 4, std::max(threads * 2 + 2, 48));
+    // Pieces being read or parsed: two a thread, each holding its bytes.
+    // Pieces parsed and waiting to be handed on hold only their sums, and
+    // may be many more, so that a thread held up elsewhere in the middle of
+    // the next piece to hand on seldom leaves the others without work: up
+    // to eight a thread, as many as 16 MiB of the module's sums allow.
+    const int blocks = threads * 2 + 2;
+    const size_t accbytes = split->accbytes > 0 ? split->accbytes : 1;
+    const int inflight = static_cast<int>(
+        std::max<size_t>(static_cast<size_t>(blocks),
+                         std::min<size_t>({static_cast<size_t>(threads) * 8 + 8,
+                                           (size_t{16} << 20) / accbytes, size_t{512}})));
     const size_t size = piece_size();
     const int width = p->nretained;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -642,7 +672,7 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     const parser ps{split, n, p->retain_map, width};
     merging m{p, n, split, std::vector<double>(static_cast<size_t>(width), nan), p->cases};
     {
-        pipeline line(pcs, ps, &m, fd, offset, size);
+        pipeline line(pcs, blocks, ps, &m, fd, offset, size);
         line.start(threads);
         line.run();
     }

@@ -34,6 +34,9 @@ struct rawsplit {
     // given so far, to the module's own results, and empties ACC.
     void (*fold)(void* ctx, rawpass* pass, void* acc) = nullptr;
     void (*drop)(void* acc) = nullptr;
+    // About the bytes of one accumulator: the pass keeps at most 16 MiB of
+    // them beyond two a thread.
+    size_t accbytes = 0;
 };
 
 // Bytes a piece: 128 KiB unless the setting TARN_PIECE (bytes, at least 1)

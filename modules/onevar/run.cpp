@@ -257,6 +257,8 @@ void run(onevar_list* head) {
     split.add = piece_add;
     split.fold = piece_fold;
     split.drop = piece_drop;
+    split.accbytes = sizeof(piece_sums) +
+                     static_cast<size_t>(k) * (sizeof(moments) + run_cases * sizeof(double));
     p.split = &split;
     if (read_raw_cases(&p) != 0) return;
     head->has_code = p.has_code;
