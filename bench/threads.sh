@@ -149,6 +149,16 @@ onevar_file=$(gen $((6800000 / scale)) 10)
 rtable_file=$(gen $((1300000 / scale)) 51)
 echo
 [ "$scale" != 1 ] && echo "(BENCH_SCALE=$scale: small files, figures not the real ones)"
+# What the machine gives 8 threads now: 8 bare passes at once against one.
+# On a machine busy with other work this is well below 8, and so is every
+# speed-up below.
+t0=$(now)
+"$build/bench/bench_bare" "$onevar_file" > /dev/null
+t1=$(now)
+for ((i = 0; i < 8; i++)); do "$build/bench/bench_bare" "$onevar_file" > /dev/null & done
+wait
+t2=$(now)
+echo "8 bare passes at once did $(awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {printf "%.1f", 8 * (b - a) / (c - b)}') times the work of one in the same time (the machine's own speed-up for 8 threads now)"
 bench_file onevar onevar onevar_keys "$onevar_file" 10
 bench_file rtable rtable rtable_keys "$rtable_file" 51
 
