@@ -41,6 +41,14 @@ run_result run(const tempdir& dir, const std::string& keys) {
     return run_program("linfit", dir, keys);
 }
 
+// The NIST file NAME copied into DIR as AS.
+void copy_nist(const tempdir& dir, const std::string& name, const std::string& as) {
+    std::ifstream in(nist_file(name));
+    std::stringstream s;
+    s << in.rdbuf();
+    dir.write(as, s.str());
+}
+
 struct residual_file {
     std::vector<std::string> head;  // the first five lines
     std::vector<std::vector<double>> rows;
@@ -186,12 +194,7 @@ TEST(linfit_residual_e2e, output_that_cannot_be_created_and_an_existing_one) {
 // written as 0, never as a division by zero.
 TEST(linfit_residual_e2e, perfect_fit_writes_t_as_zero) {
     tempdir dir;
-    {
-        std::ifstream in(nist_file("Wampler1.raw"));
-        std::stringstream s;
-        s << in.rdbuf();
-        dir.write("w1.raw", s.str());
-    }
+    copy_nist(dir, "Wampler1.raw", "w1.raw");
     run_result r = run(dir,
                        "a \"w1.raw\" <Enter> <Space> y n n n n <Space> <Space> <Space> <Space> "
                        "<Space> <Space> " +
@@ -208,12 +211,7 @@ TEST(linfit_residual_e2e, perfect_fit_writes_t_as_zero) {
 // 0, which put Y' off by up to 0.028 and t near -140.
 TEST(linfit_residual_e2e, pontius_estimates_from_the_certified_coefficients) {
     tempdir dir;
-    {
-        std::ifstream in(nist_file("Pontius.raw"));
-        std::stringstream s;
-        s << in.rdbuf();
-        dir.write("p.raw", s.str());
-    }
+    copy_nist(dir, "Pontius.raw", "p.raw");
     run_result r = run(dir,
                        "a \"p.raw\" <Enter> <Space> y n n n n <Space> <Space> <Space> <Space> "
                        "<Space> <Space> " +
