@@ -157,18 +157,7 @@ plain_run run_in(const std::string& prog, const std::string& cwd, const tempdir&
                                std::istreambuf_iterator<char>());
         });
     }
-    int status = 0;
-    for (int waited = 0;; waited += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
-        if (waited >= 60000) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << prog << " did not end within 60 seconds";
-            break;
-        }
-        usleep(10000);
-    }
-    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    res.status = wait_program(pid, prog);
     if (fsize) {
         // Should the program never have opened the pipe, the reader is let go.
         int fd = open(logs.file("log.fifo").c_str(), O_WRONLY | O_NONBLOCK);

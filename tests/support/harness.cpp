@@ -151,6 +151,21 @@ void sanitizer_report(const std::string& prog, pid_t pid) {
 
 }  // namespace
 
+int wait_program(pid_t pid, const std::string& prog) {
+    int status = 0;
+    for (int waited = 0;; waited += 10) {
+        if (waitpid(pid, &status, WNOHANG) == pid) break;
+        if (waited >= 60000) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << prog << " did not end within 60 seconds";
+            break;
+        }
+        usleep(10000);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 run_result run_program(const std::string& prog, const tempdir& dir, const std::string& keys,
                        const std::vector<std::string>& env, const std::vector<std::string>& args) {
     dir.write("keys.txt", keys);
@@ -178,19 +193,7 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
         _exit(127);
     }
     run_result res;
-    int status = 0;
-    for (int waited = 0;; waited += 10) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (waited >= 60000) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << prog << " did not end within 60 seconds";
-            break;
-        }
-        usleep(10000);
-    }
-    res.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    res.status = wait_program(pid, prog);
     sanitizer_report(prog, pid);
     res.err = dir.read("stderr.txt");
     res.screens = parse_log(dir.read("screen.log"));

@@ -2,6 +2,8 @@
 // memory, and runs of the built programs with a key script and a screen log.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstdint>
 #include <sstream>
@@ -79,6 +81,11 @@ struct run_result {
 // Runs build/PROG in DIR with TARN_KEYS set to KEYS (written to DIR/keys.txt)
 // and TARN_SCREENLOG to DIR/screen.log, plus the NAME=VALUE settings in ENV
 // and the arguments ARGS. Gives up (killing it) after 60 seconds.
+// Waits for the child PID running PROG, at most 60 seconds (then it is
+// killed and the test fails); returns its exit status, or 128 + the signal
+// that ended it.
+int wait_program(pid_t pid, const std::string& prog);
+
 run_result run_program(const std::string& prog, const tempdir& dir, const std::string& keys,
                        const std::vector<std::string>& env = {},
                        const std::vector<std::string>& args = {});
