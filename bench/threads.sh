@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # make bench, the data pass on several threads: ONEVAR and RTABLE listwise on
 # generated files of more than 500 MB, timed at 1, 2, 4 and 8 threads
-# (TARN_THREADS) beside the page-cache read of the same file (cat to
-# /dev/null) and the bare one-thread parse (bench_bare), all in one run; and
-# printer.wrk compared byte for byte for 1, 2, 3, 8 and 15 threads on those
-# files and on the NIST sets (cut into pieces of 7 bytes, TARN_PIECE, so that
-# even these small files are read in many pieces). Each time is the median
-# of BENCH_REPEAT runs (3); the processor time (user and system) of the
-# runs shows what the threads cost beside what they save, which a machine
-# busy with other work cannot show in the elapsed times.
+# (TARN_THREADS) and on every core (the setting unset) beside the page-cache
+# read of the same file (cat to /dev/null) and the bare one-thread parse
+# (bench_bare), all in one run; and printer.wrk compared byte for byte for 1,
+# 2, 3, 8 and 15 threads on those files and on the NIST sets (cut into pieces
+# of 7 bytes, TARN_PIECE, so that even these small files are read in many
+# pieces). The runs go in interleaved rounds (BENCH_REPEAT, 5), each figure
+# a median over them; the processor time (user and system) of the runs shows
+# what the threads cost beside what they save, which a machine busy with
+# other work cannot show in the elapsed times.
 #
-# Targets: ONEVAR at 8 threads at least 1000 MB/s; RTABLE listwise at 8
-# threads at least 5 times its one-thread figure; every printer.wrk the same
-# for every thread count. A missed target says "NOT met" and the script ends
-# with status 1 after printing everything.
+# Targets: ONEVAR at 8 threads at least 1000 MB/s, and on every core of a
+# machine of 15 cores or more within 2.5 times the time of the page-cache
+# read (the cat); RTABLE listwise at 8 threads at least 5 times as fast as
+# on one; every printer.wrk the same for every thread count. A missed target
+# says "NOT met" and the script ends with status 1 after printing
+# everything.
 #
 # Settings: BENCH_SCALE=K divides the cases of both files by K (to try the
 # script quickly; the figures are then not the real ones); BENCH_REPEAT=N.
@@ -24,7 +27,7 @@ build=$(cd "${BUILD:-build}" && pwd)
 data=$root/bench/data
 run=$data/threads
 scale=${BENCH_SCALE:-1}
-repeat=${BENCH_REPEAT:-3}
+repeat=${BENCH_REPEAT:-5}
 mkdir -p "$data"
 rm -rf "$run"
 mkdir -p "$run"
@@ -65,7 +68,10 @@ run_prog() {
     local prog=$1 keys=$2 threads=$3 extra=${4:-} user sys
     rm -f "$run/printer.wrk"
     echo "$keys" > "$run/keys.txt"
-    if ! (cd "$run" && env $extra TARN_THREADS="$threads" TARN_KEYS=keys.txt \
+    local setting=(TARN_THREADS="$threads")
+    # "all": the setting unset, the machine's cores, as a user gets them.
+    [ "$threads" = all ] && setting=(-u TARN_THREADS)
+    if ! (cd "$run" && env $extra "${setting[@]}" TARN_KEYS=keys.txt \
         /usr/bin/time -o time.txt -f "%e %U %S" "$build/$prog" > /dev/null 2>&1); then
         echo "threads: $prog on $threads threads failed" >&2
         exit 2
@@ -95,48 +101,64 @@ compare_outputs() {
     if [ -z "$differ" ]; then echo same; else echo "differs at$differ"; fi
 }
 
-declare -A onethread eight
+declare -A eight speedup8 tocat
+cores=$(nproc)
+# Seconds that COMMAND ... takes, to 0.1 ms.
+timed() {
+    local t0 t1
+    t0=$(now)
+    "$@" > /dev/null
+    t1=$(now)
+    awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}'
+}
+
+# The runs of a file go in rounds: each round times the cat, the bare parse
+# and the program at 1, 2, 4 and 8 threads and on every core, one after the
+# other, so that a change in the machine's load between rounds falls on all
+# of them alike. Each figure is the median over the rounds; the ratios the
+# targets judge (8 threads against 1, every core against the cat) are the
+# medians of the ratios within each round.
 bench_file() {  # bench_file NAME PROGRAM KEYFN FILE VARS
-    local name=$1 prog=$2 keyfn=$3 file=$4 vars=$5 bytes keys i t times
+    local name=$1 prog=$2 keyfn=$3 file=$4 vars=$5 bytes keys i t
     bytes=$(stat -c %s "$file")
     ln -sf "$file" "$run/$(basename "$file")"
     keys=$("$keyfn" "$(basename "$file")" "$vars")
     cat "$file" > /dev/null
-    times=()
+    local counts="1 2 4 8 all"
+    local cats=() bares=() speedups=() catratios=()
+    declare -A times cpus
     for ((i = 0; i < repeat; i++)); do
-        local t0 t1
-        t0=$(now)
-        cat "$file" > /dev/null
-        t1=$(now)
-        times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')")
+        local c one
+        c=$(timed cat "$file")
+        cats+=("$c")
+        bares+=("$(timed "$build/bench/bench_bare" "$file")")
+        for t in $counts; do
+            run_prog "$prog" "$keys" "$t"
+            times[$t]="${times[$t]:-} $secs"
+            cpus[$t]="${cpus[$t]:-} $cpu"
+            [ "$t" = 1 ] && one=$secs
+            [ "$t" = 8 ] && speedups+=("$(awk -v a="$one" -v b="$secs" 'BEGIN {printf "%.4f", a / b}')")
+            [ "$t" = all ] && catratios+=("$(awk -v a="$secs" -v b="$c" 'BEGIN {printf "%.4f", a / b}')")
+        done
     done
     local cat_t bare_t
-    cat_t=$(median "${times[@]}")
-    times=()
-    for ((i = 0; i < repeat; i++)); do
-        local t0 t1
-        t0=$(now)
-        "$build/bench/bench_bare" "$file" > /dev/null
-        t1=$(now)
-        times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')")
-    done
-    bare_t=$(median "${times[@]}")
-    echo "$name on $(basename "$file") ($((bytes / 1000000)) MB):"
+    cat_t=$(median "${cats[@]}")
+    bare_t=$(median "${bares[@]}")
+    echo "$name on $(basename "$file") ($((bytes / 1000000)) MB), median of $repeat rounds:"
     echo "  cat to /dev/null: $(mbs "$bytes" "$cat_t") MB/s; bare one-thread parse: $(mbs "$bytes" "$bare_t") MB/s"
-    for t in 1 2 4 8; do
-        times=()
-        local cpus=()
-        for ((i = 0; i < repeat; i++)); do
-            run_prog "$prog" "$keys" "$t"
-            times+=("$secs")
-            cpus+=("$cpu")
-        done
+    for t in $counts; do
         local med
-        med=$(median "${times[@]}")
-        echo "  $t thread(s): $(mbs "$bytes" "$med") MB/s (${med} s; processor time $(median "${cpus[@]}") s)"
-        [ "$t" = 1 ] && onethread[$name]=$med
+        # shellcheck disable=SC2086
+        med=$(median ${times[$t]})
+        local label="$t thread(s)"
+        [ "$t" = all ] && label="every core ($cores threads, TARN_THREADS unset)"
+        # shellcheck disable=SC2086
+        echo "  $label: $(mbs "$bytes" "$med") MB/s (${med} s; processor time $(median ${cpus[$t]}) s)"
         [ "$t" = 8 ] && eight[$name]=$med
     done
+    speedup8[$name]=$(median "${speedups[@]}")
+    tocat[$name]=$(median "${catratios[@]}")
+    echo "  within a round: 8 threads ${speedup8[$name]} times as fast as 1; every core ${tocat[$name]} times the time of the cat"
     for t in 3 15; do run_prog "$prog" "$keys" "$t"; done
     local same
     same=$(compare_outputs 2 3 4 8 15)
@@ -167,8 +189,20 @@ rate=$(mbs "$bytes_onevar" "${eight[onevar]}")
 [ "$rate" -ge 1000 ] && ok=1
 verdict $ok
 echo "onevar at 8 threads: $rate MB/s   (target >= 1000 MB/s: $said)"
+# With every core of a machine of 15 or more, ONEVAR within 2.5 times the
+# time of the page-cache read of the same file. A machine of fewer cores
+# shows the figure without a verdict.
+ratio=$(awk -v r="${tocat[onevar]}" 'BEGIN {printf "%.2f", r}')
+if [ "$cores" -ge 15 ]; then
+    ok=0
+    awk -v r="$ratio" 'BEGIN {exit !(r <= 2.5)}' && ok=1
+    verdict $ok
+    echo "onevar on every core ($cores): $ratio times the page-cache read   (target <= 2.5: $said)"
+else
+    echo "onevar on every core ($cores): $ratio times the page-cache read   (judged on 15 cores or more only)"
+fi
 ok=0
-speedup=$(awk -v a="${onethread[rtable]}" -v b="${eight[rtable]}" 'BEGIN {printf "%.2f", a / b}')
+speedup=$(awk -v s="${speedup8[rtable]}" 'BEGIN {printf "%.2f", s}')
 awk -v s="$speedup" 'BEGIN {exit !(s >= 5)}' && ok=1
 verdict $ok
 echo "rtable listwise, 8 threads against 1: ${speedup} times   (target >= 5: $said)"
