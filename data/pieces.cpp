@@ -357,18 +357,7 @@ void show_count(const rawpass* p) {
 
 }  // namespace
 
-size_t piece_size() {
-    static const size_t size = [] {
-        const char* s = std::getenv("TARN_PIECE");
-        if (s && *s) {
-            char* e = nullptr;
-            unsigned long long v = std::strtoull(s, &e, 10);
-            if (*e == 0 && v >= 1 && v <= (size_t{1} << 30)) return static_cast<size_t>(v);
-        }
-        return size_t{1} << 17;
-    }();
-    return size;
-}
+size_t piece_size() { return tarn_piece(); }
 
 int pass_threads() { return tarn_threads(); }
 

@@ -39,7 +39,7 @@ struct rawsplit {
     size_t accbytes = 0;
 };
 
-// Bytes a piece: 128 KiB unless the setting TARN_PIECE (bytes, at least 1)
+// Bytes a piece: 128 KiB unless the setting TARN_PIECE (bytes, 1 to 2^30)
 // asks for another size, which the tests use to cut small files into many
 // pieces.
 size_t piece_size();

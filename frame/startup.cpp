@@ -2,6 +2,7 @@
 // line, read as by "%d %1d".
 #include "frame/startup.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -108,17 +109,47 @@ int threads_setting() {
     return static_cast<int>(v);
 }
 
+// TARN_PIECE as bytes: the number, 0 when it is unset or empty, -1 when it
+// is no whole number from 1 to 2^30.
+long long piece_setting() {
+    const char* s = std::getenv("TARN_PIECE");
+    if (!s || !*s) return 0;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s, &end, 10);
+    if (errno != 0 || *end != 0 || v < 1 || v > (1LL << 30)) return -1;
+    return v;
+}
+
 }  // namespace
 
 int tarn_threads() {
     int v = threads_setting();
     if (v > 0) return v;
+    // The cores this process may run on: fewer than the machine's when it
+    // was started on a set of them (taskset, a container's cpuset).
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        int cores = CPU_COUNT(&set);
+        if (cores > 0) return cores > 1024 ? 1024 : cores;
+    }
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores > 1024 ? 1024 : cores) : 1;
 }
 
+size_t tarn_piece() {
+    long long v = piece_setting();
+    return v > 0 ? static_cast<size_t>(v) : size_t{1} << 17;
+}
+
 int threads_check(std::string* err) {
-    if (threads_setting() >= 0) return 0;
-    *err = "TARN_THREADS must be a whole number from 1 to 1024";
-    return -1;
+    if (threads_setting() < 0) {
+        *err = "TARN_THREADS must be a whole number from 1 to 1024";
+        return -1;
+    }
+    if (piece_setting() < 0) {
+        *err = "TARN_PIECE must be a whole number of bytes from 1 to 1073741824";
+        return -1;
+    }
+    return 0;
 }

@@ -2,6 +2,7 @@
 // mode from the command line, and the backend that stands in for the PC.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,5 +29,10 @@ void startup(int argc, char** argv);
 // else the machine's cores.
 int tarn_threads();
 
-// Checks TARN_THREADS when it is set: 0, or -1 with the reason in *ERR.
+// The bytes of a piece of a data pass: the setting TARN_PIECE (1 to 2^30),
+// else 128 KiB.
+size_t tarn_piece();
+
+// Checks TARN_THREADS and TARN_PIECE when they are set: 0, or -1 with the
+// reason in *ERR.
 int threads_check(std::string* err);
