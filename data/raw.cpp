@@ -37,7 +37,10 @@ int read_split(rawpass* p, rawfile* rf, int n, int64_t* filecases) {
     const int64_t at = rf->tell();
     if (at < 0 || fstat(rf->descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return 1;
     if (st.st_size - at <= static_cast<int64_t>(piece_size())) return 1;
-    return read_pieces(p, rf->descriptor(), at, n, filecases);
+    int rc = read_pieces(p, rf->descriptor(), at, n, filecases);
+    // Cut while it was read, the file ended early: its cases so far are not
+    // all of its cases.
+    return rc == pieces_done && rf->shrunk() ? pieces_readerr : rc;
 }
 
 void counter_window(const rawcounter& c) {

@@ -4,6 +4,7 @@
 // behind it, so no token is ever copied except that one.
 #include "data/rawfile.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -46,6 +47,7 @@ int rawfile::close() {
     pos_ = end_ = 0;
     buf_[0] = 0;  // the sentinel of no data
     eof_ = error_ = skip_ = pending_ = slow_ = false;
+    opensize_ = -1;
     if (fd_ < 0) return 0;
     int rc = ::close(fd_);
     fd_ = -1;
@@ -67,6 +69,11 @@ int rawfile::fill_from(size_t keep) {
             return -1;
         }
         if (got == 0) {
+            if (shrunk()) {
+                error_ = true;
+                buf_[end_] = 0;
+                return -1;
+            }
             eof_ = true;
             break;
         }
@@ -107,6 +114,8 @@ int rawfile::begin(const char* name, rawhead* head, countsline kind) {
     *head = rawhead{};
     fd_ = dev_open_read(name);
     if (fd_ < 0) return raw_cantopen;
+    struct stat st;
+    if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) opensize_ = st.st_size;
     // A name that opens but cannot be read (a directory) is no file to use.
     if (fill_from(0) < 0) {
         close();
@@ -278,6 +287,11 @@ bool raw_integer(std::string_view tok, int64_t* value) {
     if (r.ec != std::errc() || r.ptr != e || b == e) return false;
     *value = v;
     return true;
+}
+
+bool rawfile::shrunk() const {
+    struct stat st;
+    return opensize_ >= 0 && fstat(fd_, &st) == 0 && st.st_size < opensize_;
 }
 
 int64_t rawfile::tell() const {

@@ -103,6 +103,11 @@ public:
     int64_t tell() const;
     int descriptor() const { return fd_; }
 
+    // True when the file is a regular file that is now shorter than it was
+    // when it was opened: it was cut while it was read, so what was read of
+    // it is not the file. A read that meets the end of such a file fails.
+    bool shrunk() const;
+
     // The most bytes of the first line read for the header.
     static constexpr size_t raw_line_bound = 4096;
 
@@ -111,6 +116,7 @@ private:
     int line(char* out, size_t max);
 
     int fd_ = -1;
+    int64_t opensize_ = -1;        // a regular file's size when opened, else -1
     size_t size_ = block;          // bytes of a block
     std::unique_ptr<char[]> buf_;  // size_ bytes and a sentinel (0) behind the data
     size_t pos_ = 0;

@@ -4,6 +4,7 @@
 #include "data/raw.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -66,9 +67,18 @@ struct seen {
     std::vector<size_t> before;         // cases seen at each call before a record
     bool window_shown = false;          // the counter window stood at a case
     int files = 0;
+    std::string cut;  // when set, this file is cut to CUT_TO bytes before its data
+    off_t cut_to = 0;
+    int64_t split_cases = 0;  // the cases the pass in pieces folded in
 };
 
-void on_file(rawpass* p, const rawhead&) { ++static_cast<seen*>(p->ctx)->files; }
+void on_file(rawpass* p, const rawhead&) {
+    auto* s = static_cast<seen*>(p->ctx);
+    ++s->files;
+    if (!s->cut.empty()) {
+        ASSERT_EQ(truncate(s->cut.c_str(), s->cut_to), 0);
+    }
+}
 
 void on_case(rawpass* p, const double* v) {
     auto* s = static_cast<seen*>(p->ctx);
@@ -246,6 +256,63 @@ TEST(read_raw_cases, ends_short) {
         EXPECT_EQ(r.s.cases.size(), c.cases) << c.what;
         EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
     }
+}
+
+// Hooks of a pass in pieces that only count the cases of its pieces.
+void* count_make(void*, rawpass*) { return new int64_t(0); }
+void count_add(void* acc, const double*) { ++*static_cast<int64_t*>(acc); }
+void count_fold(void* ctx, rawpass*, void* acc) {
+    static_cast<seen*>(ctx)->split_cases += *static_cast<int64_t*>(acc);
+    *static_cast<int64_t*>(acc) = 0;
+}
+void count_drop(void* acc) { delete static_cast<int64_t*>(acc); }
+
+// A file cut short while the pass reads it has not been read whole: the
+// read error screen, not an end of file that passes the cases so far off
+// as all of them. Case by case in blocks of 64 bytes and in pieces of 64
+// bytes (the file of 200 cases of "1 2\n" makes 13 of them), cut to half
+// its size once the names have been read, when the reader holds only its
+// first block; and the same file uncut, read to its end.
+TEST(read_raw_cases, file_cut_while_read) {
+    ASSERT_EQ(setenv("TARN_PIECE", "64", 1), 0);
+    ASSERT_EQ(piece_size(), 64u);
+    const size_t block = rawfile_block;
+    rawfile_block = 64;
+    std::string text = "Cut\n200 2 R\nA B\n";
+    for (int i = 0; i < 200; ++i) text += "1 2\n";
+    for (bool pieces : {false, true}) {
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(std::string(pieces ? "in pieces" : "case by case") +
+                         (cut ? ", cut" : ", whole"));
+            tempdir dir;
+            dir.write("a.raw", text);
+            pass_run r;
+            if (cut) {
+                r.s.cut = dir.file("a.raw");
+                r.s.cut_to = static_cast<off_t>(text.size() / 2);
+            }
+            rawsplit split;
+            split.ctx = &r.s;
+            split.make = count_make;
+            split.add = count_add;
+            split.fold = count_fold;
+            split.drop = count_drop;
+            split.accbytes = sizeof(int64_t);
+            if (pieces) r.p.split = &split;
+            pass(&r, dir, "a.raw", cut ? "<Space>" : "n", {0, 1});
+            const std::string log = dir.read("screen.log");
+            const bool told = log.find(" Your input file could not be read. ") != std::string::npos;
+            EXPECT_EQ(r.rc, cut ? pass_readerr : 0);
+            EXPECT_EQ(told, cut);
+            if (!cut) {
+                EXPECT_EQ(r.p.cases, 200);
+                EXPECT_EQ(static_cast<int64_t>(r.s.cases.size()) + r.s.split_cases, 200);
+                // In pieces most cases go through the pieces' hooks.
+                EXPECT_EQ(r.s.split_cases > 0, pieces);
+            }
+        }
+    }
+    rawfile_block = block;
 }
 
 // The hook before each record sees every attempt, the one that meets the
