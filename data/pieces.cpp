@@ -420,6 +420,7 @@ public:
     pipeline(std::vector<piece>& ring, int blocks, const parser& ps, merging* m, int fd,
              int64_t offset, size_t size)
         : ring_(ring),
+          settled_(m->split->settle == nullptr),
           blocks_(static_cast<size_t>(blocks)),
           ps_(ps),
           m_(m),
@@ -511,11 +512,14 @@ private:
             merging_ = true;
             const int64_t k = merged_;
             piece& pc = slot(k);
+            const bool settle = !settled_;
             lock.unlock();
             const bool on = merge_piece(m_, &pc);
+            if (on && settle) m_->split->settle(m_->split->ctx, m_->p);
             const int64_t cases = m_->p->cases;
             lock.lock();
             merging_ = false;
+            settled_ = true;
             pc.state = piece::free;
             merged_ = k + 1;
             shown_ = cases;
@@ -527,12 +531,15 @@ private:
             wake();  // a slot to read into; perhaps the next piece to hand on
             return true;
         }
-        if (parse_ < prefix_) {
+        if (parse_ < prefix_ && (settled_ || parse_ == 0)) {
             const int64_t k = parse_++;
             piece& pc = slot(k);
             pc.state = piece::parsing;
             lock.unlock();
-            if (!pc.failed) parse_piece(ps_, &pc);
+            if (!pc.failed) {
+                if (ps_.split->begin) ps_.split->begin(ps_.split->ctx, pc.acc);
+                parse_piece(ps_, &pc);
+            }
             lock.lock();
             pc.state = piece::parsed;
             spare_.push_back(pc.mem);
@@ -573,7 +580,7 @@ private:
     // more than the steps. (This thread takes a step too when it returns.)
     void wake() {
         if (waiting_ == 0) return;
-        int64_t steps = prefix_ - parse_;
+        int64_t steps = settled_ ? prefix_ - parse_ : parse_ == 0 && prefix_ > 0;
         if (!merging_ && merged_ < parsed_upto()) ++steps;
         int64_t reads = merged_ + static_cast<int64_t>(ring_.size()) - read_;
         if (end_ >= 0 && end_ - read_ < reads) reads = end_ - read_;
@@ -592,6 +599,9 @@ private:
     }
 
     std::vector<piece>& ring_;
+    // The first piece handed on and settle run, or no settle: the other
+    // pieces may be parsed.
+    bool settled_;
     std::vector<block> blocks_;  // the bytes of the pieces being read or parsed
     std::vector<block*> spare_;  // those free, the last freed on top
     const parser& ps_;

@@ -34,6 +34,14 @@ struct rawsplit {
     // given so far, to the module's own results, and empties ACC.
     void (*fold)(void* ctx, rawpass* pass, void* acc) = nullptr;
     void (*drop)(void* acc) = nullptr;
+    // Optional, for a module whose pieces are to start from what the first
+    // piece of the file gave. settle runs once a file, on one thread, after
+    // the first piece has been handed on (fold) and before any other piece
+    // of the file is parsed; begin runs before a piece is parsed into ACC,
+    // on any thread, and may read what settle noted (which stays as it is
+    // until every piece of the file has been parsed).
+    void (*settle)(void* ctx, rawpass* pass) = nullptr;
+    void (*begin)(void* ctx, void* acc) = nullptr;
     // About the bytes of one accumulator: the pass keeps at most 16 MiB of
     // them beyond two a thread.
     size_t accbytes = 0;

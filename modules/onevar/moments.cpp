@@ -98,11 +98,12 @@ namespace {
     // comparison then skips both a value equal to the code and a NaN.
     if (missing != missing) missing = HUGE_VAL;
     if (m->n == 0) {
-        // The first value accumulated is the shift c.
+        // The first value accumulated is the shift c, unless one was given.
         while (count > 0 && !std::islessgreater(*x, missing)) --count, x += stride;
         if (count == 0) return;
-        m->shift = m->minimum = m->maximum = *x;
-        m->cdown[1] = *x * m->down[1];
+        if (!m->anchored) m->shift = *x;
+        m->minimum = m->maximum = *x;
+        m->cdown[1] = m->shift * m->down[1];
     }
     // {of x, of d', of x^2, of d'^2} and {of x^3, of d'^3, of x^4, of d'^4}
     v4 s12, s34, c12, c34;
@@ -208,6 +209,12 @@ void moments_add_run(moments* m, const double* x, size_t stride, int count, doub
         add_run_avx2(m, x, stride, count, missing, means);
     else
         add_run_plain(m, x, stride, count, missing, means);
+}
+
+void moments_anchor(moments* m, double c) {
+    m->shift = c;
+    m->anchored = true;
+    m->cdown[1] = c * m->down[1];
 }
 
 namespace {

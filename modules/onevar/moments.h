@@ -43,7 +43,8 @@ struct logprod {
 // own power of two: x' = x 2^-f, d' = d 2^-e.
 struct moments {
     int64_t n = 0;                // values accumulated
-    double shift = 0.0;           // c: the first value accumulated
+    double shift = 0.0;           // c: the first value accumulated, unless anchored
+    bool anchored = false;        // c was given before the first value (moments_anchor)
     int scale[2] = {};            // f and e
     double down[2] = {1.0, 1.0};  // 2^-f and 2^-e
     double cdown[2] = {};         // 0 and c 2^-e: what is taken off before scaling
@@ -75,6 +76,14 @@ void moments_add_run(moments* m, const double* x, size_t stride, int count, doub
 // digits, and every lane is brought to the larger of the two scales; the
 // compensated sums are added with what their additions round away.
 void moments_merge(moments* a, const moments& b);
+
+// Makes the empty record M take its deviations from C instead of from its
+// first value. The sums of a piece of a file anchored to the first value of
+// the cases before it hold the very powers that the cases would have given
+// added one by one, so merged they come out as the sums of those cases
+// added one by one, not just as close to them as the binomial expansion
+// comes.
+void moments_anchor(moments* m, double c);
 
 // Accumulates the one value X.
 inline void moments_add(moments* m, double x, bool means) {

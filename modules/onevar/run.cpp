@@ -31,6 +31,11 @@ struct pass_state {
     int width;                // values a case: the retained variables
     int held;                 // cases in the run so far
     std::vector<double> run;  // run_cases cases of width values
+    // For a file read in pieces: each retained variable's first value, once
+    // the first piece has given one (anchored), which every later piece
+    // takes its deviations from.
+    std::vector<double> anchor = {};
+    std::vector<char> anchored = {};
 };
 
 // Adds the cases held back to the variables' sums.
@@ -98,6 +103,30 @@ void piece_fold(void* ctx, rawpass*, void* acc) {
 }
 
 void piece_drop(void* acc) { delete static_cast<piece_sums*>(acc); }
+
+// After the first piece of a file: the first value of every variable that
+// has one so far.
+void piece_settle(void* ctx, rawpass*) {
+    auto* st = static_cast<pass_state*>(ctx);
+    flush(st);
+    st->anchor.assign(static_cast<size_t>(st->width), 0.0);
+    st->anchored.assign(static_cast<size_t>(st->width), 0);
+    size_t k = 0;
+    for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
+        if (v->m.n == 0) continue;
+        st->anchor[k] = v->m.shift;
+        st->anchored[k] = 1;
+    }
+}
+
+// A piece's deviations from those first values: the powers it sums are
+// then those of the pass case by case.
+void piece_begin(void* ctx, void* acc) {
+    const auto* st = static_cast<const pass_state*>(ctx);
+    auto* ps = static_cast<piece_sums*>(acc);
+    for (size_t k = 0; k < st->anchored.size(); ++k)
+        if (st->anchored[k]) moments_anchor(&ps->m[k], st->anchor[k]);
+}
 
 void nomemory(int64_t count) {
     clearlines();
@@ -257,6 +286,8 @@ void run(onevar_list* head) {
     split.add = piece_add;
     split.fold = piece_fold;
     split.drop = piece_drop;
+    split.settle = piece_settle;
+    split.begin = piece_begin;
     split.accbytes = sizeof(piece_sums) +
                      static_cast<size_t>(k) * (sizeof(moments) + run_cases * sizeof(double));
     p.split = &split;

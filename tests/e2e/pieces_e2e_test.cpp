@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -209,6 +210,34 @@ TEST(pieces_e2e, ctrl_z_ends_the_data) {
 // Nothing but blanks after the names: no case.
 TEST(pieces_e2e, data_section_of_blanks) {
     same_for_every_cut("Blanks\n0 4 R\nA B C D\n" + std::string(40, ' ') + "\n\n\t\n", either);
+}
+
+// Values of wide spread and far from zero (up to 100^4 / 9; a million and
+// a little): pieces that took their deviations from their own first values
+// summed other rounded powers than the pass case by case, and the sums of
+// the fourth powers came out a unit in the last place apart. From the first
+// values of the file, which the first piece of 1 KiB gives, every piece
+// sums the same powers, and the report is that of the pass case by case to
+// the last digit.
+TEST(pieces_e2e, onevar_in_pieces_to_the_last_digit) {
+    std::string data = "Spread\n400 3 R\nA B C\n";
+    for (int i = 0; i < 400; ++i) {
+        const double k = (i * 37) % 101;
+        char line[96];
+        std::snprintf(line, sizeof line, "%.6g %.6g %.10g\n", (i * 7919) % 10007 / 7.0,
+                      k * k * k * k / 9.0, 1e6 + (i * 31) % 1009 / 16.0);
+        data += line;
+    }
+    for (const char* means : {"y", "n"}) {
+        const program prog{"onevar", std::string(means) + " \"d.raw\" <Enter> <Space> y y n" +
+                                         spaces(3) + " <F10>"};
+        outcome whole = run_with(prog, data, "1000000000", "1");
+        ASSERT_NE(whole.report.find("Sum x^4"), std::string::npos) << means;
+        for (const char* threads : {"1", "3", "8"}) {
+            outcome cut = run_with(prog, data, "1024", threads);
+            EXPECT_EQ(cut.report, whole.report) << means << ", threads " << threads;
+        }
+    }
 }
 
 }  // namespace
