@@ -434,10 +434,14 @@ public:
     // every step itself in run().
     void start(int threads) {
         if (threads == 1) return;
-        // The workers take no signal: Ctrl-C, SIGTERM and the rest are the
-        // main thread's, which gives the terminal back.
+        // The workers take no signal sent to the program: Ctrl-C, SIGTERM
+        // and the rest are the main thread's, which gives the terminal back.
+        // A fault of a worker's own stays open to the handler, which then
+        // runs on that worker: blocked, it would end the program at once
+        // with the terminal left as the pass had it.
         sigset_t all, old;
         sigfillset(&all);
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&all, sig);
         pthread_sigmask(SIG_BLOCK, &all, &old);
         for (int i = 0; i < threads; ++i) {
             try {

@@ -313,6 +313,7 @@ TEST(read_raw_cases, file_cut_while_read) {
         }
     }
     rawfile_block = block;
+    unsetenv("TARN_PIECE");
 }
 
 // The hook before each record sees every attempt, the one that meets the
