@@ -61,11 +61,12 @@ TEST(read_names, names_or_the_error_help) {
 // What the data pass hands on, case by case.
 struct seen {
     std::vector<std::vector<double>> cases;
-    std::vector<double> codes;          // the code in force at each case (NaN: none)
-    std::vector<std::string> counters;  // the record counter on screen at each case
-    std::vector<int64_t> file_cases;    // cases of each file, at its end
-    std::vector<size_t> before;         // cases seen at each call before a record
-    bool window_shown = false;          // the counter window stood at a case
+    std::vector<double> codes;              // the code in force at each case (NaN: none)
+    std::vector<std::string> counters;      // the record counter on screen at each case
+    std::vector<int64_t> file_cases;        // cases of each file, at its end
+    std::vector<std::string> end_counters;  // the record counter at each file's end
+    std::vector<size_t> before;             // cases seen at each call before a record
+    bool window_shown = false;              // the counter window stood at a case
     int files = 0;
     std::string cut;  // when set, this file is cut to CUT_TO bytes before its data
     off_t cut_to = 0;
@@ -96,6 +97,7 @@ void on_record(rawpass* p) {
 
 void on_end(rawpass* p, const rawhead&, int64_t n) {
     static_cast<seen*>(p->ctx)->file_cases.push_back(n);
+    static_cast<seen*>(p->ctx)->end_counters.push_back(screen_row(p->counter.row, 2, 7));
 }
 
 struct pass_run {
@@ -314,6 +316,39 @@ TEST(read_raw_cases, file_cut_while_read) {
     }
     rawfile_block = block;
     unsetenv("TARN_PIECE");
+}
+
+// Continuation files read in pieces and case by case in turn: each file's
+// counter ends on the count of all cases so far. Pieces of 64 bytes; a.raw
+// and c.raw (200 cases of "1 2\n", 800 bytes of data) are read in pieces,
+// b.raw (3 cases, 12 bytes) within one piece case by case: 200, 203, 403.
+TEST(read_raw_cases, counter_across_files_in_pieces) {
+    ASSERT_EQ(setenv("TARN_PIECE", "64", 1), 0);
+    std::string many = "Many\n200 2 R\nA B\n";
+    for (int i = 0; i < 200; ++i) many += "1 2\n";
+    tempdir dir;
+    dir.write("a.raw", many);
+    dir.write("b.raw", "Few\n3 2 R\nA B\n1 2\n3 4\n5 6\n");
+    dir.write("c.raw", many);
+    auto next = [&](const char* f) {
+        return "y <Space> " + quoted(dir.file(f)) + " <Enter> <Space> y ";
+    };
+    pass_run r;
+    rawsplit split;
+    split.ctx = &r.s;
+    split.make = count_make;
+    split.add = count_add;
+    split.fold = count_fold;
+    split.drop = count_drop;
+    split.accbytes = sizeof(int64_t);
+    r.p.split = &split;
+    pass(&r, dir, "a.raw", next("b.raw") + next("c.raw") + "n", {0, 1});
+    unsetenv("TARN_PIECE");
+    ASSERT_EQ(r.rc, 0);
+    EXPECT_EQ(r.s.file_cases, (std::vector<int64_t>{200, 3, 200}));
+    EXPECT_EQ(r.s.end_counters, (std::vector<std::string>{"   200", "   203", "   403"}));
+    EXPECT_EQ(r.p.cases, 403);
+    EXPECT_GT(r.s.split_cases, 0);
 }
 
 // The hook before each record sees every attempt, the one that meets the
