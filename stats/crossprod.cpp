@@ -1,6 +1,7 @@
 // Shifted sums and cross-products, listwise and pairwise.
 #include "stats/crossprod.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,22 @@ double scale_for(double v) {
     if (e > 1000) e = 1000;
     if (e < -1000) e = -1000;
     return std::ldexp(1.0, -e);
+}
+
+// The scale for the deviation X - SHIFT. Where the difference itself would
+// overflow (values of opposite signs near the top of the range) it is
+// taken from the halved difference, which cannot.
+double scale_between(double x, double shift) {
+    const double v = x - shift;
+    if (std::isfinite(v)) return scale_for(v);
+    return scale_for(x * 0.5 - shift * 0.5) * 0.5;
+}
+
+// The scaled deviation (X - SHIFT) SCALE; where the difference would
+// overflow, X SCALE - SHIFT SCALE, which powers of two scale exactly.
+double deviation(double x, double shift, double scale) {
+    const double v = x - shift;
+    return std::isfinite(v) ? v * scale : x * scale - shift * scale;
 }
 
 // Sets the shift of every variable not yet shifted whose value in X is
@@ -39,12 +56,54 @@ void set_scale(crossprod* a, int i, double scale) {
     --a->unscaled;
 }
 
+// A scaled deviation beyond this moves its variable's scale down: squares
+// and products of two stay below 2^802, and their sums over 2^63 cases
+// within the range of a double.
+constexpr double deviation_limit = 0x1p400;
+
+// Moves the scale of variable I down to SCALE (a smaller power of two):
+// every sum of I is multiplied by SCALE / its scale, its squares by the
+// square of that. Powers of two scale exactly, so the results stay those
+// of the sums at the old scale; what falls below the range of a double is
+// below 2^-1074 of the larger deviation that asked for the new scale.
+void rescale(crossprod* a, int i, double scale) {
+    const int k = a->nvars;
+    const int down = std::ilogb(scale) - std::ilogb(a->scale[i]);
+    a->scale[i] = scale;
+    a->sum[i] = std::ldexp(a->sum[i], down);
+    for (int j = 0; j < k; ++j) {
+        const long p = j < i ? packed_index(j, i, k) : packed_index(i, j, k);
+        a->cp[p] = std::ldexp(a->cp[p], j == i ? 2 * down : down);
+        if (!a->pairwise) continue;
+        // Pair (i, j) holds I first, pair (j, i) second; (i, i) both.
+        if (j >= i) {
+            a->pa[p] = std::ldexp(a->pa[p], down);
+            a->paa[p] = std::ldexp(a->paa[p], 2 * down);
+        }
+        if (j <= i) {
+            a->pb[p] = std::ldexp(a->pb[p], down);
+            a->pbb[p] = std::ldexp(a->pbb[p], 2 * down);
+        }
+        a->pcp[p] = std::ldexp(a->pcp[p], j == i ? 2 * down : down);
+    }
+}
+
+// The scaled deviation of X, a value of variable I; one beyond the limit
+// first moves the variable's scale down to it.
+double deviation_of(crossprod* a, int i, double x) {
+    const double d = deviation(x, a->shift[i], a->scale[i]);
+    if (std::fabs(d) <= deviation_limit) return d;
+    const double scale = scale_between(x, a->shift[i]);
+    if (scale < a->scale[i]) rescale(a, i, scale);
+    return deviation(x, a->shift[i], a->scale[i]);
+}
+
 // Sets the scale of every shifted variable without one whose value in X is
 // present and differs from its shift.
 void set_scales(crossprod* a, const double* x, double missing) {
     for (int i = 0; i < a->nvars; ++i)
         if (a->shifted[i] && !a->scaled[i] && x[i] != missing && x[i] != a->shift[i])
-            set_scale(a, i, scale_for(x[i] - a->shift[i]));
+            set_scale(a, i, scale_between(x[i], a->shift[i]));
 }
 
 // The correlation of a pair from its sums of squared deviations SSI and
@@ -109,10 +168,16 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
     double d[crossprod_max_vars];
     if (complete) {
         ++a->complete;
+        // A deviation beyond the limit (or one whose difference overflows)
+        // is rare: looked for once a case.
+        bool far = false;
         for (int i = 0; i < k; ++i) {
             d[i] = (x[i] - a->shift[i]) * a->scale[i];
-            a->sum[i] += d[i];
+            far |= !(std::fabs(d[i]) <= deviation_limit);
         }
+        if (far)
+            for (int i = 0; i < k; ++i) d[i] = deviation_of(a, i, x[i]);
+        for (int i = 0; i < k; ++i) a->sum[i] += d[i];
         // Row i of the triangle is contiguous: cp[(i,i)] .. cp[(i,k-1)].
         double* row = a->cp;
         for (int i = 0; i < k; ++i) {
@@ -128,7 +193,7 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
     bool present[crossprod_max_vars];
     for (int i = 0; i < k; ++i) {
         present[i] = x[i] != missing;
-        d[i] = present[i] ? (x[i] - a->shift[i]) * a->scale[i] : 0.0;
+        d[i] = present[i] ? deviation_of(a, i, x[i]) : 0.0;
     }
     for (int i = 0; i < k; ++i) {
         if (!present[i]) continue;
@@ -175,8 +240,21 @@ void crossprod_merge(crossprod* a, const crossprod* b) {
             if (!a->scaled[i] && b->scaled[i])
                 set_scale(a, i, b->scale[i]);
             else if (!a->scaled[i] && b->shift[i] != a->shift[i])
-                set_scale(a, i, scale_for(b->shift[i] - a->shift[i]));
-            r[i] = a->scale[i] / b->scale[i];
+                set_scale(a, i, scale_between(b->shift[i], a->shift[i]));
+            // The smaller of the two scales, and one at which the step
+            // between the shifts stays within the limit: B's deviations then
+            // move to A's scale without growing, and nothing overflows.
+            if (a->scaled[i]) {
+                double scale = a->scale[i];
+                if (b->scaled[i] && b->scale[i] < scale) scale = b->scale[i];
+                if (!(std::fabs(deviation(b->shift[i], a->shift[i], scale)) <= deviation_limit))
+                    scale = std::min(scale, scale_between(b->shift[i], a->shift[i]));
+                if (scale < a->scale[i]) rescale(a, i, scale);
+            }
+            // A part without a scale has only zeros for sums: whatever its
+            // ratio, they stay 0 (a ratio beyond 2^512 would make its
+            // squares infinite, and 0 times that a NaN).
+            r[i] = b->scaled[i] ? a->scale[i] / b->scale[i] : 1.0;
             // Each shift scaled first: near 1, their difference cannot overflow.
             e[i] = b->shift[i] * a->scale[i] - a->shift[i] * a->scale[i];
         }

@@ -8,9 +8,13 @@
 // data far from 0 beside their spread keep their digits in the sums of
 // squares and products, and deviations near 1e200 or 1e-200 neither overflow
 // nor underflow there; until that deviation comes every d is 0, whatever the
-// scale. The formulas are those of plain sums, applied to d. A power of two
-// scales without rounding, so the results are those of unscaled sums
-// wherever those neither overflow nor underflow. All sums are doubles and
+// scale. A later deviation more than 2^400 times that first one moves the
+// scale down to it, the sums following exactly, so that nothing overflows;
+// where x - shift itself would overflow (values of both signs near the top
+// of the range), d is x * scale - shift * scale. The formulas are
+// those of plain sums, applied to d. A power of two scales without
+// rounding, so the results are those of unscaled sums wherever those
+// neither overflow nor underflow. All sums are doubles and
 // all counts 64-bit.
 //
 // A case with every value present adds to one set of listwise sums in both

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -171,11 +172,6 @@ TEST(crossprod, degenerate_data_give_zeros_never_nan) {
         // x and y never present together; x present once.
         {"a pair never present together, pairwise", true, {{1, -1}, {-1, 2}, {-1, 3}}},
         {"a pair present together once, pairwise", true, {{1, 2}, {-1, 3}, {-1, 4}}},
-        // x: after a first deviation of 1, which sets the scale, the squares
-        // of 1e160 and -1e160 overflow while their sum is 0; y: the sum of
-        // squares and the square of the sum overflow.
-        {"overflow, listwise", false, {{0, 0}, {1, 1}, {1e160, 1.7e308}, {-1e160, 1e308}}},
-        {"overflow, pairwise", true, {{0, 0}, {1, 1}, {1e160, 1.7e308}, {-1e160, 1e308}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,6 +181,25 @@ TEST(crossprod, degenerate_data_give_zeros_never_nan) {
         EXPECT_EQ(res.sds[0], 0.0);  // x has no SD that can be computed
         for (int i = 0; i < 2; ++i) EXPECT_EQ(r(res, i, i, 2), c.pairwise ? 1.0 : 0.0);
         EXPECT_EQ(r(res, 0, 1, 2), 0.0);
+    }
+    // An SD beyond the range of a double is 0, never infinite; the
+    // correlations, which the scaled sums give, are still there. x = 1.7e308
+    // -1.7e308 1.7e308: mean 1.7e308 / 3, deviations 1.7e308 (2 -4 2) / 3, SS
+    // 1.7e308^2 24 / 9, SD 1.7e308 sqrt(4 / 3) = 1.96e308; y = 1 2 4: mean
+    // 7/3, deviations (-4 -1 5) / 3, SS 42 / 9, SD sqrt(42 / 18); SP
+    // proportional to -4 + 2 + 5 = 3 against SSx 6 and SSy 42, so r = 3 /
+    // sqrt(252) = 0.1889822365046136. Before, the deviations of 1 and 1e160
+    // after a first 0 overflowed the squares: the SD of 0 1 1e160 -1e160 is
+    // sqrt(2e320 / 3) = 8.164965809277261e159.
+    for (bool pairwise : {false, true}) {
+        SCOPED_TRACE(pairwise);
+        auto big = run(2, pairwise, {{1.7e308, 1}, {-1.7e308, 2}, {1.7e308, 4}});
+        EXPECT_NEAR(big.means[0] / (1.7e308 / 3), 1.0, 1e-15);
+        EXPECT_EQ(big.sds[0], 0.0);
+        EXPECT_NEAR(big.sds[1], std::sqrt(42.0 / 18), 1e-15);
+        EXPECT_NEAR(r(big, 0, 1, 2), 0.1889822365046136, 1e-15);
+        auto wide = run(1, pairwise, {{0}, {1}, {1e160}, {-1e160}});
+        EXPECT_NEAR(wide.sds[0] / 8.164965809277261e159, 1.0, 1e-15);
     }
     // x of the pairwise case present once is that value, y its mean of 2 3.
     auto once = run(2, true, {{1, -1}, {-1, 2}, {-1, 3}}, -1);
@@ -237,6 +252,62 @@ TEST(crossprod, first_value_far_from_the_deviations_after_it) {
             EXPECT_NEAR(res.sds[1], std::sqrt(8.6875 / 3), 1e-15);
             EXPECT_NEAR(r(res, 0, 1, 2), 0.9483040522636020, 1e-15);
             EXPECT_EQ(r(res, 0, 0, 2), 1.0);
+        }
+    }
+}
+
+// Values far apart read in parts of 1 to all the cases, each part summed
+// on its own and merged in order, as the pass in pieces does.
+//  - x = 1.5 -1 0.5 -1 times 1e308, whose differences from the first value
+//    overflow a double, and y = 1 2 3 4: x mean 0, deviations 1.5 -1 0.5
+//    -1, SS 4.5, SD sqrt(1.5) 1e308 = 1.2247448713915890e308; y mean 2.5,
+//    deviations -1.5 -0.5 0.5 1.5, SS 5; SP -2.25 + 0.5 + 0.25 - 1.5 = -3,
+//    r = -3 / sqrt(22.5) = -0.6324555320336759.
+//  - x = 1e-310 0 1 2, whose first deviation gives the largest scale, and
+//    y = 4 3 2 1: x mean 0.75 (1e-310 is as good as 0), deviations -0.75
+//    -0.75 0.25 1.25, SS 2.75, SD sqrt(2.75 / 3) = 0.9574271077563381; y
+//    mean 2.5, SS 5; SP -1.125 - 0.375 - 0.125 - 1.875 = -3.5, r = -3.5 /
+//    sqrt(13.75) = -0.9438798074485389.
+TEST(crossprod, far_apart_values_in_parts_of_any_size) {
+    struct {
+        const char* what;
+        std::vector<std::vector<double>> rows;
+        double mean, sd, meany, r;
+    } cases[] = {
+        {"x near 1e308",
+         {{1.5e308, 1}, {-1e308, 2}, {0.5e308, 3}, {-1e308, 4}},
+         0.0,
+         1.2247448713915890e308,
+         2.5,
+         -0.6324555320336759},
+        {"x from 1e-310",
+         {{1e-310, 4}, {0, 3}, {1, 2}, {2, 1}},
+         0.75,
+         0.9574271077563381,
+         2.5,
+         -0.9438798074485389},
+    };
+    for (const auto& c : cases) {
+        for (bool pairwise : {false, true}) {
+            for (size_t part = 1; part <= c.rows.size(); ++part) {
+                SCOPED_TRACE(std::string(c.what) + (pairwise ? " pairwise" : " listwise") +
+                             ", parts of " + std::to_string(part));
+                auto total = std::make_unique<crossprod>();
+                crossprod_start(total.get(), 2, pairwise);
+                for (size_t at = 0; at < c.rows.size(); at += part) {
+                    auto b = std::make_unique<crossprod>();
+                    crossprod_start(b.get(), 2, pairwise);
+                    for (size_t i = at; i < at + part && i < c.rows.size(); ++i)
+                        crossprod_add(b.get(), c.rows[i].data(), none);
+                    crossprod_merge(total.get(), b.get());
+                }
+                double means[2], sds[2], corr[3];
+                crossprod_results(total.get(), means, sds, corr);
+                EXPECT_NEAR(means[0], c.mean, 1e-15 * std::max(1.0, c.sd));
+                EXPECT_NEAR(sds[0] / c.sd, 1.0, 1e-15);
+                EXPECT_NEAR(means[1], c.meany, 1e-15);
+                EXPECT_NEAR(corr[packed_index(0, 1, 2)], c.r, 1e-15);
+            }
         }
     }
 }
