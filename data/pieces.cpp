@@ -636,18 +636,21 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     *filecases = 0;
     const rawsplit* split = p->split;
     const int threads = pass_threads();
-    // Pieces being read or parsed: two a thread, each holding its bytes.
-    // Pieces parsed and waiting to be handed on hold only their sums, and
-    // may be many more, so that a thread held up elsewhere in the middle of
-    // the next piece to hand on seldom leaves the others without work: up
-    // to eight a thread, as many as 16 MiB of the module's sums allow.
-    const int blocks = threads * 2 + 2;
+    // Pieces being read or parsed: two a thread, each holding its bytes,
+    // within 256 MiB of them when the pieces are made large (TARN_PIECE),
+    // one piece at least. Pieces parsed and waiting to be handed on hold
+    // only their sums, and may be many more, so that a thread held up
+    // elsewhere in the middle of the next piece to hand on seldom leaves
+    // the others without work: up to eight a thread, as many as 16 MiB of
+    // the module's sums allow.
+    const size_t size = piece_size();
+    const int blocks = static_cast<int>(std::min<size_t>(
+        static_cast<size_t>(threads) * 2 + 2, std::max<size_t>(1, (size_t{256} << 20) / size)));
     const size_t accbytes = split->accbytes > 0 ? split->accbytes : 1;
     const int inflight = static_cast<int>(
         std::max<size_t>(static_cast<size_t>(blocks),
                          std::min<size_t>({static_cast<size_t>(threads) * 8 + 8,
                                            (size_t{16} << 20) / accbytes, size_t{512}})));
-    const size_t size = piece_size();
     const int width = p->nretained;
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
