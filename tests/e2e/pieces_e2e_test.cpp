@@ -212,6 +212,22 @@ TEST(pieces_e2e, data_section_of_blanks) {
     same_for_every_cut("Blanks\n0 4 R\nA B C D\n" + std::string(40, ' ') + "\n\n\t\n", either);
 }
 
+// Values of both signs near the top of the range after two small ones:
+// cut into pieces, some of them summed squares that overflowed (a scale
+// set by the small values) or took a difference of two shifts that did,
+// and the report gave a mean, an SD or a correlation of 0 in some cuts and
+// not in others. X / 1e308 = 0 0 1.5 -1 0.5 -1 1 -1.5 (mean -0.0625, SS
+// 7.71875), Y = 1 2 3 4 1 2 4.5 3 (mean 2.5625, SS 11.71875), SP 0.28125:
+// r = 0.28125 / sqrt(7.71875 * 11.71875) = 0.02957.
+TEST(pieces_e2e, values_far_apart_near_the_top_of_the_range) {
+    const std::string data =
+        "Far apart\n8 2 R\nX Y\n0 1\n1 2\n1.5e308 3\n-1e308 4\n0.5e308 1\n-1e308 2\n"
+        "1e308 4.5\n-1.5e308 3\n";
+    same_for_every_cut(data, a_report);
+    outcome o = run_with(programs[0], data, "40", "3");
+    EXPECT_NE(o.report.find("Y =    0.02957  N =     8"), std::string::npos) << o.report;
+}
+
 // Values of wide spread and far from zero (up to 100^4 / 9; a million and
 // a little): pieces that took their deviations from their own first values
 // summed other rounded powers than the pass case by case, and the sums of
