@@ -1,6 +1,7 @@
 // A run of ONEVAR: the file, the variables to keep, the data pass over the
 // file and its continuation files, then the report. Only the variable list
 // grows with the data's width; nothing grows with the number of cases.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -32,10 +33,11 @@ struct pass_state {
     int held;                 // cases in the run so far
     std::vector<double> run;  // run_cases cases of width values
     // For a file read in pieces: each retained variable's first value, once
-    // the first piece has given one (anchored), which every later piece
-    // takes its deviations from.
+    // the files before or the first piece of this one have given one
+    // (anchored), which every later piece takes its deviations from.
     std::vector<double> anchor = {};
     std::vector<char> anchored = {};
+    bool settled = false;  // the first piece of the file has been handed on
 };
 
 // Adds the cases held back to the variables' sums.
@@ -52,9 +54,18 @@ void flush(pass_state* st) {
 // record a retained variable and a run of cases held back, as above. Each
 // piece's record is written by another thread: aligned to cache lines of
 // their own, two of them never share a line.
+//
+// A variable that had no value before the second piece of a file has no
+// first value to take its deviations from: a later piece keeps its values
+// as they are (loose), and they are added one by one when the piece is
+// handed on, as the pass case by case adds them. (Deviations from the
+// piece's own first value, moved to the file's by the binomial expansion,
+// lost digits in the odd powers of values of wide spread.)
 struct alignas(64) piece_sums {
     std::vector<moments> m;
     std::vector<double> run;
+    std::vector<char> loose;                // by retained variable
+    std::vector<std::vector<double>> kept;  // the values of a loose variable
     int held = 0;
     int width = 0;
     double missing = 0.0;
@@ -62,9 +73,15 @@ struct alignas(64) piece_sums {
 };
 
 void flush_piece(piece_sums* ps) {
-    for (int k = 0; k < ps->width; ++k)
-        moments_add_run(&ps->m[static_cast<size_t>(k)], ps->run.data() + k,
-                        static_cast<size_t>(ps->width), ps->held, ps->missing, ps->means);
+    const size_t width = static_cast<size_t>(ps->width);
+    for (size_t k = 0; k < width; ++k) {
+        if (ps->loose[k]) {
+            for (int c = 0; c < ps->held; ++c)
+                ps->kept[k].push_back(ps->run[static_cast<size_t>(c) * width + k]);
+            continue;
+        }
+        moments_add_run(&ps->m[k], ps->run.data() + k, width, ps->held, ps->missing, ps->means);
+    }
     ps->held = 0;
 }
 
@@ -76,6 +93,8 @@ void* piece_make(void* ctx, rawpass*) {
     ps->missing = st->missing;
     ps->means = st->head->means != 0;
     ps->m.assign(static_cast<size_t>(st->width), moments{});
+    ps->loose.assign(static_cast<size_t>(st->width), 0);
+    ps->kept.resize(static_cast<size_t>(st->width));
     ps->run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(st->width), 0.0);
     // (The vectors' own blocks are each larger than a line or two, and
     // written far more often at their middle than at their ends.)
@@ -97,6 +116,15 @@ void piece_fold(void* ctx, rawpass*, void* acc) {
     flush_piece(ps);
     size_t k = 0;
     for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
+        if (ps->loose[k]) {
+            std::vector<double>& kept = ps->kept[k];
+            for (size_t at = 0; at < kept.size(); at += run_cases) {
+                const int count = static_cast<int>(std::min<size_t>(run_cases, kept.size() - at));
+                moments_add_run(&v->m, kept.data() + at, 1, count, ps->missing, ps->means);
+            }
+            kept.clear();
+            continue;
+        }
         moments_merge(&v->m, ps->m[k]);
         ps->m[k] = moments{};
     }
@@ -104,10 +132,9 @@ void piece_fold(void* ctx, rawpass*, void* acc) {
 
 void piece_drop(void* acc) { delete static_cast<piece_sums*>(acc); }
 
-// After the first piece of a file: the first value of every variable that
-// has one so far.
-void piece_settle(void* ctx, rawpass*) {
-    auto* st = static_cast<pass_state*>(ctx);
+// The first value of every variable that has one so far: before a file
+// (those of the files before it) and after its first piece.
+void note_anchors(pass_state* st) {
     flush(st);
     st->anchor.assign(static_cast<size_t>(st->width), 0.0);
     st->anchored.assign(static_cast<size_t>(st->width), 0);
@@ -119,13 +146,24 @@ void piece_settle(void* ctx, rawpass*) {
     }
 }
 
+void piece_settle(void* ctx, rawpass*) {
+    auto* st = static_cast<pass_state*>(ctx);
+    note_anchors(st);
+    st->settled = true;
+}
+
 // A piece's deviations from those first values: the powers it sums are
-// then those of the pass case by case.
+// then those of the pass case by case. The first piece of a file gives the
+// first values of the variables that have none yet; in a later piece such
+// a variable is loose.
 void piece_begin(void* ctx, void* acc) {
     const auto* st = static_cast<const pass_state*>(ctx);
     auto* ps = static_cast<piece_sums*>(acc);
-    for (size_t k = 0; k < st->anchored.size(); ++k)
-        if (st->anchored[k]) moments_anchor(&ps->m[k], st->anchor[k]);
+    for (size_t k = 0; k < ps->loose.size(); ++k) {
+        const bool anchored = k < st->anchored.size() && st->anchored[k];
+        ps->loose[k] = !anchored && st->settled;
+        if (anchored) moments_anchor(&ps->m[k], st->anchor[k]);
+    }
 }
 
 void nomemory(int64_t count) {
@@ -222,6 +260,8 @@ void onfile(rawpass* p, const rawhead&) {
     st->head->has_code = p->has_code;
     st->head->missing_code = p->missing_code;
     st->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
+    note_anchors(st);
+    st->settled = false;
     onemoment("Your data records are being read.");
 }
 

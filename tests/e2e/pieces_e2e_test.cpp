@@ -234,7 +234,7 @@ TEST(pieces_e2e, values_far_apart_near_the_top_of_the_range) {
 // the fourth powers came out a unit in the last place apart. From the first
 // values of the file, which the first piece of 1 KiB gives, every piece
 // sums the same powers, and the report is that of the pass case by case to
-// the last digit.
+// values give that pass's report to the last digit.
 TEST(pieces_e2e, onevar_in_pieces_to_the_last_digit) {
     std::string data = "Spread\n400 3 R\nA B C\n";
     for (int i = 0; i < 400; ++i) {
@@ -252,6 +252,37 @@ TEST(pieces_e2e, onevar_in_pieces_to_the_last_digit) {
         for (const char* threads : {"1", "3", "8"}) {
             outcome cut = run_with(prog, data, "1024", threads);
             EXPECT_EQ(cut.report, whole.report) << means << ", threads " << threads;
+        }
+    }
+}
+
+// A variable whose first value comes after the first piece (B holds the
+// missing-data code in the first 200 cases, more than a piece of 1 KiB)
+// and whose values spread widely (cubes up to 1e12): the pieces after took
+// their deviations from their own first values, and the sum of third
+// powers about the mean came out 2.6e-14 apart from the exact
+// 3.36325834825664e34, where the pass case by case is within 2.3e-15 of it.
+// Kept as they are and added one by one when the piece is handed on, B's
+// values give that pass's report to the last digit.
+TEST(pieces_e2e, onevar_variable_first_seen_after_the_first_piece) {
+    std::string data = "Late\n600 2 R -9\nA B\n";
+    uint32_t x = 12345;
+    auto next = [&x] {
+        x = x * 1103515245u + 12345u;
+        return x;
+    };
+    for (int i = 0; i < 600; ++i) {
+        const int a = static_cast<int>((next() >> 16) % 1000);
+        const int64_t u = static_cast<int64_t>((next() >> 8) % 20001) - 10000;
+        data += std::to_string(a) + " " + (i < 200 ? "-9" : std::to_string(u * u * u)) + "\n";
+    }
+    const program prog{"onevar", "n \"d.raw\" <Enter> <Space> y y n" + spaces(2) + " <F10>"};
+    outcome whole = run_with(prog, data, "1000000000", "1");
+    ASSERT_NE(whole.report.find("N = 400"), std::string::npos);
+    for (const char* piece : {"1024", "512"}) {
+        for (const char* threads : {"1", "3", "8"}) {
+            outcome cut = run_with(prog, data, piece, threads);
+            EXPECT_EQ(cut.report, whole.report) << "piece " << piece << ", threads " << threads;
         }
     }
 }
