@@ -47,8 +47,9 @@ struct block {
     size_t room = 0;
 };
 
-// One piece of the data section and what its two steps found.
-struct piece {
+// One piece of the data section and what its two steps found, on cache
+// lines of its own: the threads write the pieces side by side.
+struct alignas(64) piece {
     block* mem = nullptr;  // its bytes while it is read and parsed
     size_t len = 0;        // bytes of the piece proper, from buf[1]
     size_t more = 0;       // bytes read beyond it: the rest of its last token
@@ -275,6 +276,13 @@ struct parser {
     int width;  // retained values a case
 };
 
+// Copies positions FROM to TO - 1 of a case (file positions) from SRC to
+// DST, both by retained position.
+void copy_values(const int16_t* map, int from, int to, const double* src, double* dst) {
+    for (int i = from; i < to; ++i)
+        if (map[i] >= 0) dst[map[i]] = src[map[i]];
+}
+
 void parse_piece(const parser& ps, piece* pc) {
     pc->cases = 0;
     pc->bad = false;
@@ -293,8 +301,13 @@ void parse_piece(const parser& ps, piece* pc) {
     int v = static_cast<int>(pc->first % n);
     const bool began = v != 0;
     bool inhead = began;
-    double* target = inhead ? pc->head.data() : pc->tail.data();
+    // The case being read, here on this thread's stack: the small blocks
+    // of the pieces' heads and tails lie side by side, and written value
+    // by value from several threads they would share cache lines.
+    double cur[raw_max_vars];
+    double* target = inhead ? pc->head.data() : cur;
     int64_t index = pc->first;
+    int64_t cases = 0;
     for (;;) {
         while (p < end && is_space(static_cast<unsigned char>(*p))) ++p;
         if (p >= end) break;
@@ -326,24 +339,20 @@ void parse_piece(const parser& ps, piece* pc) {
             if (inhead) {
                 pc->heads = n - static_cast<int>(pc->first % n);
                 inhead = false;
-                target = pc->tail.data();
+                target = cur;
             } else {
                 ps.split->add(pc->acc, target);
-                ++pc->cases;
+                ++cases;
             }
         }
     }
-    if (inhead)
+    pc->cases = cases;
+    if (inhead) {
         pc->heads = static_cast<int>(index - pc->first);
-    else
+    } else {
         pc->tails = v;
-}
-
-// Copies positions FROM to TO - 1 of a case (file positions) from SRC to
-// DST, both by retained position.
-void copy_values(const int16_t* map, int from, int to, const double* src, double* dst) {
-    for (int i = from; i < to; ++i)
-        if (map[i] >= 0) dst[map[i]] = src[map[i]];
+        copy_values(ps.map, 0, v, cur, pc->tail.data());
+    }
 }
 
 // The count in the file's counter window. The pass case by case writes it
