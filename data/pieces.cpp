@@ -231,20 +231,20 @@ const char* quick_number(const char* p, double* out) {
     const char* q = p;
     const bool negative = *q == '-';
     if (negative) ++q;
+    // The digits are counted from where they end: a sentinel that is no
+    // digit ends every run. Beyond 19 digits m may have wrapped, and the
+    // number is left to from_chars.
     uint64_t m = 0;
-    int digits = 0, power = 0;
-    for (unsigned d; (d = static_cast<unsigned char>(*q) - '0') < 10; ++q) {
-        if (++digits > 19) return nullptr;
-        m = m * 10 + d;
-    }
+    const char* const start = q;
+    for (unsigned d; (d = static_cast<unsigned char>(*q) - '0') < 10; ++q) m = m * 10 + d;
+    int digits = static_cast<int>(q - start), power = 0;
     if (*q == '.') {
-        for (unsigned d; (d = static_cast<unsigned char>(*++q) - '0') < 10;) {
-            if (++digits > 19) return nullptr;
-            m = m * 10 + d;
-            --power;
-        }
+        const char* const point = ++q;
+        for (unsigned d; (d = static_cast<unsigned char>(*q) - '0') < 10; ++q) m = m * 10 + d;
+        power = -static_cast<int>(q - point);
+        digits -= power;
     }
-    if (digits == 0) return nullptr;
+    if (digits == 0 || digits > 19) return nullptr;
     if (*q == 'e' || *q == 'E') {
         ++q;
         const bool down = *q == '-';
