@@ -269,6 +269,18 @@ void count_fold(void* ctx, rawpass*, void* acc) {
 }
 void count_drop(void* acc) { delete static_cast<int64_t*>(acc); }
 
+// Those hooks, counting into S.
+rawsplit counting_split(seen* s) {
+    rawsplit split;
+    split.ctx = s;
+    split.make = count_make;
+    split.add = count_add;
+    split.fold = count_fold;
+    split.drop = count_drop;
+    split.accbytes = sizeof(int64_t);
+    return split;
+}
+
 // A file cut short while the pass reads it has not been read whole: the
 // read error screen, not an end of file that passes the cases so far off
 // as all of them. Case by case in blocks of 64 bytes and in pieces of 64
@@ -293,13 +305,7 @@ TEST(read_raw_cases, file_cut_while_read) {
                 r.s.cut = dir.file("a.raw");
                 r.s.cut_to = static_cast<off_t>(text.size() / 2);
             }
-            rawsplit split;
-            split.ctx = &r.s;
-            split.make = count_make;
-            split.add = count_add;
-            split.fold = count_fold;
-            split.drop = count_drop;
-            split.accbytes = sizeof(int64_t);
+            const rawsplit split = counting_split(&r.s);
             if (pieces) r.p.split = &split;
             pass(&r, dir, "a.raw", cut ? "<Space>" : "n", {0, 1});
             const std::string log = dir.read("screen.log");
@@ -334,13 +340,7 @@ TEST(read_raw_cases, counter_across_files_in_pieces) {
         return "y <Space> " + quoted(dir.file(f)) + " <Enter> <Space> y ";
     };
     pass_run r;
-    rawsplit split;
-    split.ctx = &r.s;
-    split.make = count_make;
-    split.add = count_add;
-    split.fold = count_fold;
-    split.drop = count_drop;
-    split.accbytes = sizeof(int64_t);
+    const rawsplit split = counting_split(&r.s);
     r.p.split = &split;
     pass(&r, dir, "a.raw", next("b.raw") + next("c.raw") + "n", {0, 1});
     unsetenv("TARN_PIECE");
