@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -130,12 +131,17 @@ long readat(int fd, char* buf, size_t n, int64_t at) {
     return static_cast<long>(got);
 }
 
+// Bytes of a block beyond the blank behind the data: the parse reads 16
+// bytes at every token start and at every 16 bytes of a blank run before
+// the end of the piece.
+constexpr size_t slack = 16;
+
 bool grow(piece* pc, size_t need) {
     block* m = pc->mem;
-    if (need <= m->room) return true;
+    if (need + slack <= m->room) return true;
     // Room for a piece and the start of its last token at once; a token
     // read on beyond that grows by what it needs.
-    size_t room = m->room == 0 ? need + 1024 : need + need / 8;
+    size_t room = (m->room == 0 ? need + 1024 : need + need / 8) + slack;
     std::unique_ptr<char[]> b(new (std::nothrow) char[room]);
     if (!b) return false;
     if (m->room) std::memcpy(b.get(), m->buf.get(), m->room);
@@ -212,6 +218,7 @@ void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
         }
     }
     b[1 + len + pc->more] = ' ';
+    std::memset(b + 2 + len + pc->more, ' ', slack);
 }
 
 // The common number at once: an optional minus, at most 19 digits with an
@@ -283,6 +290,76 @@ void copy_values(const int16_t* map, int from, int to, const double* src, double
         if (map[i] >= 0) dst[map[i]] = src[map[i]];
 }
 
+// The 16 bytes at P, a bit a byte: white space, and points.
+struct bytemasks {
+    unsigned space, point;
+};
+
+inline bytemasks classify(const char* p) {
+#ifdef __SSE2__
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Tab to carriage return: c - 9 below 5 as unsigned bytes.
+    const __m128i ctl = _mm_cmplt_epi8(
+        _mm_xor_si128(_mm_sub_epi8(c, _mm_set1_epi8(9)), _mm_set1_epi8(static_cast<char>(0x80))),
+        _mm_set1_epi8(static_cast<char>(0x80 + 5)));
+    const __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), ctl);
+    const __m128i pt = _mm_cmpeq_epi8(c, _mm_set1_epi8('.'));
+    return {static_cast<unsigned>(_mm_movemask_epi8(sp)),
+            static_cast<unsigned>(_mm_movemask_epi8(pt))};
+#else
+    bytemasks k{0, 0};
+    for (unsigned i = 0; i < 16; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        k.space |= static_cast<unsigned>(is_space(c)) << i;
+        k.point |= static_cast<unsigned>(c == '.') << i;
+    }
+    return k;
+#endif
+}
+
+// The first byte of a token at or after P, which is at or beyond END when
+// no token starts before END. (No Ctrl-Z lies before the blank behind the
+// data, and the block has room for 16 bytes from any byte before END.)
+inline const char* next_token(const char* p, const char* end) {
+    for (; p < end; p += 16)
+        if (const unsigned tok = ~classify(p).space & 0xFFFF) return p + std::countr_zero(tok);
+    return p;
+}
+
+// A common number of N bytes (1 to 8: digits and at most one point, the
+// first point at bit POINT of the byte masks, or none when POINT is 0) at P
+// read at once, as quick_number reads it: true, and its value (before the
+// sign) in *OUT; false for anything else. The digits are combined eight at
+// a time in one word, the first byte the lowest and most significant, into
+// an integer below 10^8, with a power of ten of -7 to 0: one division,
+// rounded once.
+inline bool short_number(const char* p, unsigned n, unsigned point, double* out) {
+    static constexpr double tens[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    constexpr uint64_t ones = 0x0101010101010101;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    w ^= ones * '0';  // the digits' values
+    unsigned frac = 0;
+    if (point) {
+        // The bytes after the point move down into its place.
+        const unsigned at = static_cast<unsigned>(std::countr_zero(point));
+        const uint64_t before = (uint64_t{1} << (8 * at)) - 1;
+        w = (w & before) | ((w >> 8) & ~before);
+        frac = n - 1 - at;
+        if (--n == 0) return false;  // a point alone
+    }
+    w <<= 8 * (8 - n);  // leading zeros in place of the bytes beyond the digits
+    // Every byte a digit (a byte above 9 gets its top bit set by adding
+    // 0x76, or had it).
+    if (((w | (w + ones * 0x76)) & (ones * 0x80)) != 0) return false;
+    w = w * 10 + (w >> 8);
+    w = (((w & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
+         (((w >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
+        32;
+    *out = static_cast<double>(static_cast<uint32_t>(w)) / tens[frac];
+    return true;
+}
+
 void parse_piece(const parser& ps, piece* pc) {
     pc->cases = 0;
     pc->bad = false;
@@ -293,62 +370,79 @@ void parse_piece(const parser& ps, piece* pc) {
     const char* const end = b + 1 + pc->len;
     const char* const lim = end + pc->more;  // a blank there
     const size_t block = rawfile_block;
+    // The tokens of up to 9 bytes that short_number reads are shorter than
+    // the block (tokens of a block or more are refused), unless the block
+    // is as small as the tests make it; then the others read them all.
+    const unsigned shortest = block > 9 ? 8 : 0;
     // A token that began in the piece before is that piece's.
     if (is_token(u[0]))
         while (p < end && is_token(static_cast<unsigned char>(*p))) ++p;
 
     const int n = ps.n;
-    int v = static_cast<int>(pc->first % n);
-    const bool began = v != 0;
-    bool inhead = began;
+    const int v0 = static_cast<int>(pc->first % n);
+    int v = v0;
+    bool inhead = v0 != 0;
     // The case being read, here on this thread's stack: the small blocks
     // of the pieces' heads and tails lie side by side, and written value
-    // by value from several threads they would share cache lines.
-    double cur[raw_max_vars];
-    double* target = inhead ? pc->head.data() : cur;
-    int64_t index = pc->first;
+    // by value from several threads they would share cache lines. A value
+    // not retained goes to the slot beyond the retained ones.
+    double cur[raw_max_vars + 1];
+    int16_t slot[raw_max_vars];
+    for (int i = 0; i < n; ++i) slot[i] = ps.map[i] >= 0 ? ps.map[i] : raw_max_vars;
     int64_t cases = 0;
-    for (;;) {
-        while (p < end && is_space(static_cast<unsigned char>(*p))) ++p;
-        if (p >= end) break;
+    p = next_token(p, end);
+    while (p < end) {
         double x;
-        if (const char* q = quick_number(p, &x); q && static_cast<size_t>(q - p) < block) {
-            p = q;
-            goto have;
-        }
-        if (auto r = std::from_chars(p, lim + 1, x);
-            r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) &&
-            std::isfinite(x) && static_cast<size_t>(r.ptr - p) < block) {
-            p = r.ptr;
+        // The token's length and the start of the next one, from the byte
+        // masks of the 16 bytes at its start; a common number of at most 8
+        // digits and a point is read here at once.
+        const bytemasks k = classify(p);
+        const unsigned len = static_cast<unsigned>(std::countr_zero(k.space | 0x10000));
+        const unsigned neg = *p == '-';
+        const char* next;
+        if (len - neg - 1 < shortest &&
+            short_number(p + neg, len - neg, (k.point & ((1u << len) - 1)) >> neg, &x)) {
+            if (neg) x = -x;
+            const unsigned rest = ~k.space & 0xFFFF & (~0u << len);
+            next = rest ? p + std::countr_zero(rest) : next_token(p + 16, end);
+        } else if (const char* q = quick_number(p, &x); q && static_cast<size_t>(q - p) < block) {
+            next = next_token(q, end);
+        } else if (auto r = std::from_chars(p, lim + 1, x);
+                   r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) &&
+                   std::isfinite(x) && static_cast<size_t>(r.ptr - p) < block) {
+            next = next_token(r.ptr, end);
         } else {
             const char* e = p;
             while (is_token(static_cast<unsigned char>(*e))) ++e;
             if (static_cast<size_t>(e - p) >= block ||
                 !raw_number(std::string_view(p, static_cast<size_t>(e - p)), &x)) {
                 pc->bad = true;
-                pc->badat = index;
                 break;
             }
-            p = e;
+            next = next_token(e, end);
         }
-    have:
-        ++index;
-        if (ps.map[v] >= 0) target[ps.map[v]] = x;
+        p = next;
+        cur[slot[v]] = x;
         if (++v == n) {
             v = 0;
             if (inhead) {
-                pc->heads = n - static_cast<int>(pc->first % n);
+                copy_values(ps.map, v0, n, cur, pc->head.data());
+                pc->heads = n - v0;
                 inhead = false;
-                target = cur;
             } else {
-                ps.split->add(pc->acc, target);
+                ps.split->add(pc->acc, cur);
                 ++cases;
             }
         }
     }
     pc->cases = cases;
+    // The tokens of the piece read so far: those of the case it began
+    // with, of its complete cases and of the case it leaves unfinished.
+    const int64_t read = inhead ? v - v0 : (v0 != 0 ? n - v0 : 0) + cases * n + v;
+    if (pc->bad) pc->badat = pc->first + read;
     if (inhead) {
-        pc->heads = static_cast<int>(index - pc->first);
+        copy_values(ps.map, v0, v, cur, pc->head.data());
+        pc->heads = v - v0;
     } else {
         pc->tails = v;
         copy_values(ps.map, 0, v, cur, pc->tail.data());

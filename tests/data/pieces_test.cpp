@@ -12,10 +12,13 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/raw.h"
+#include "data/rawfile.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -75,6 +78,186 @@ TEST(pieces, quick_numbers_are_those_of_from_chars) {
         for (int k = 0; k < after; ++k) t += static_cast<char>('0' + rng() % 10);
         if (rng() % 3 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 50) - 25);
         same_as_from_chars(t);
+    }
+}
+
+// The values a pass in pieces hands on, in the file's order: the complete
+// cases of each piece through its accumulator, those that span pieces
+// through oncase.
+struct record {
+    std::vector<double> values;
+    int n = 1;
+};
+
+void* record_make(void*, rawpass*) { return new std::vector<double>; }
+void record_drop(void* acc) { delete static_cast<std::vector<double>*>(acc); }
+int record_width = 1;
+void record_add(void* acc, const double* values) {
+    auto* v = static_cast<std::vector<double>*>(acc);
+    v->insert(v->end(), values, values + record_width);
+}
+void record_fold(void* ctx, rawpass*, void* acc) {
+    auto* v = static_cast<std::vector<double>*>(acc);
+    auto* r = static_cast<record*>(ctx);
+    r->values.insert(r->values.end(), v->begin(), v->end());
+    v->clear();
+}
+void record_case(rawpass* p, const double* values) {
+    auto* r = static_cast<record*>(p->ctx);
+    r->values.insert(r->values.end(), values, values + r->n);
+}
+
+// Reads TEXT as the data of N values a case, every value retained, in
+// pieces of PIECE bytes on THREADS threads: how read_pieces ends, the
+// cases it counted and the values handed on.
+int read_text(const std::string& text, int n, const char* piece, const char* threads,
+              std::vector<double>* values, int64_t* cases) {
+    EXPECT_EQ(setenv("TARN_PIECE", piece, 1), 0);
+    EXPECT_EQ(setenv("TARN_THREADS", threads, 1), 0);
+    tempdir dir;
+    dir.write("d.raw", text);
+    int fd = open(dir.file("d.raw").c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0);
+    int16_t map[raw_max_vars];
+    for (int i = 0; i < raw_max_vars; ++i) map[i] = static_cast<int16_t>(i < n ? i : -1);
+    record r;
+    r.n = n;
+    record_width = n;
+    rawsplit split;
+    split.ctx = &r;
+    split.make = record_make;
+    split.add = record_add;
+    split.fold = record_fold;
+    split.drop = record_drop;
+    split.accbytes = 64;
+    rawpass p;
+    p.retain_map = map;
+    p.nretained = n;
+    p.nvars = n;
+    p.counting = false;
+    p.ctx = &r;
+    p.oncase = record_case;
+    p.split = &split;
+    int64_t filecases = 0;
+    const int rc = read_pieces(&p, fd, 0, n, &filecases);
+    close(fd);
+    unsetenv("TARN_PIECE");
+    unsetenv("TARN_THREADS");
+    *values = r.values;
+    *cases = p.cases;
+    return rc;
+}
+
+// Common numbers of every length the quick reading takes at once and
+// beyond (up to 9 bytes with a sign, then 15 to 17, 31 to 33 and 63 to 65
+// bytes with leading zeros), numbers it leaves to the others (exponents,
+// more than 8 digits), between blank runs of 1 to 40 bytes of every kind of
+// white space, so that tokens and blank runs cross every 16-byte window,
+// read in pieces of 1 byte and more: every value is the one from_chars
+// gives, bit for bit, in the file's order, for one case of 1 value and of
+// 3 values, on one thread and on three. Then a token that is no number, a
+// Ctrl-Z right after a number, and tokens of a block or more.
+TEST(pieces, every_token_read_as_from_chars) {
+    std::mt19937_64 rng(20261225);
+    std::string text;
+    std::vector<double> expect;
+    const char* const blanks = " \t\n\r\v\f";
+    auto digits = [&](int k) {
+        std::string d;
+        for (int i = 0; i < k; ++i) d += static_cast<char>('0' + rng() % 10);
+        return d;
+    };
+    for (int i = 0; i < 6000; ++i) {
+        std::string t = rng() % 3 == 0 ? "-" : "";
+        const int shape = static_cast<int>(rng() % 8);
+        if (shape < 5) {
+            // 1 to 9 digits, the point anywhere or nowhere.
+            const int k = 1 + static_cast<int>(rng() % 9);
+            std::string d = digits(k);
+            const int at = static_cast<int>(rng() % (k + 2));
+            if (at <= k) d.insert(static_cast<size_t>(at), ".");
+            t += d;
+        } else if (shape == 5) {
+            // Padded with zeros to 15 .. 17, 31 .. 33 or 63 .. 65 bytes.
+            const int lens[] = {15, 16, 17, 31, 32, 33, 63, 64, 65};
+            const int want = lens[rng() % 9];
+            std::string d = digits(3) + "." + digits(2);
+            while (static_cast<int>(t.size() + d.size()) < want) d = "0" + d;
+            t += d;
+        } else if (shape == 6) {
+            t += digits(1 + static_cast<int>(rng() % 19)) + "." +
+                 digits(static_cast<int>(rng() % 4));
+        } else {
+            t += digits(1 + static_cast<int>(rng() % 4)) + "e" +
+                 std::to_string(static_cast<int>(rng() % 40) - 20);
+        }
+        double v = 0.0;
+        auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        ASSERT_TRUE(r.ec == std::errc() && r.ptr == t.data() + t.size()) << t;
+        expect.push_back(v);
+        text += t;
+        const int run = rng() % 4 == 0 ? 1 + static_cast<int>(rng() % 40) : 1;
+        for (int k = 0; k < run; ++k) text += blanks[rng() % 6];
+    }
+    text += "7.25";  // the last token of the file, at its very end
+    expect.push_back(7.25);
+    const size_t whole = text.size();
+    const std::string sizes[] = {"1", "7", "16", "17", "64", "1000", std::to_string(whole)};
+    for (int n : {1, 3}) {
+        std::vector<double> want(expect.begin(), expect.end() - (expect.size() % n));
+        for (const std::string& piece : sizes) {
+            for (const char* threads : {"1", "3"}) {
+                std::vector<double> got;
+                int64_t cases = 0;
+                ASSERT_EQ(read_text(text, n, piece.c_str(), threads, &got, &cases), pieces_done);
+                EXPECT_EQ(cases, static_cast<int64_t>(want.size() / n));
+                ASSERT_EQ(got.size(), want.size()) << piece << " " << threads;
+                for (size_t i = 0; i < want.size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint64_t>(got[i]), std::bit_cast<uint64_t>(want[i]))
+                        << "value " << i << " piece " << piece << " threads " << threads;
+            }
+        }
+    }
+    // A token that is no number late in the file: the cases before it
+    // count, and nothing after it. Two points, a second minus, a letter.
+    for (const char* bad : {"1.2.3", "-1-2", "12a", "-.", "."}) {
+        // The file cut after a blank about 40000 bytes in, its tokens
+        // counted, the bad token put there.
+        const std::string head = text.substr(0, text.find_last_of(blanks, 40000) + 1);
+        std::vector<double> got;
+        int64_t cases = 0;
+        int64_t tokens = 0;
+        for (size_t i = 0; i < head.size(); ++i)
+            tokens += !std::strchr(blanks, head[i]) && (i == 0 || std::strchr(blanks, head[i - 1]));
+        for (const char* piece : {"1", "16", "100000"}) {
+            EXPECT_EQ(read_text(head + bad + " 5 6 7", 1, piece, "2", &got, &cases), pieces_baddata)
+                << bad;
+            EXPECT_EQ(cases, tokens) << bad << " " << piece;
+        }
+    }
+    // A Ctrl-Z right after a number ends the data there: the number counts.
+    {
+        std::vector<double> got;
+        int64_t cases = 0;
+        for (const char* piece : {"1", "3", "16", "4096"}) {
+            ASSERT_EQ(read_text("1.5 -22.75\x1a 9 9", 1, piece, "1", &got, &cases), pieces_done);
+            ASSERT_EQ(got.size(), 2u) << piece;
+            EXPECT_EQ(got[0], 1.5);
+            EXPECT_EQ(got[1], -22.75);
+        }
+    }
+    // Tokens of a block or more are refused, shorter ones read: with blocks
+    // of 8 bytes, "-123.45" (7 bytes) is read, "-1234.56" (8) is not.
+    {
+        const size_t block = rawfile_block;
+        rawfile_block = 8;
+        std::vector<double> got;
+        int64_t cases = 0;
+        EXPECT_EQ(read_text("-123.45 1 ", 1, "4096", "1", &got, &cases), pieces_done);
+        EXPECT_EQ(cases, 2);
+        EXPECT_EQ(read_text("-123.45 -1234.56 1 ", 1, "4096", "1", &got, &cases), pieces_baddata);
+        EXPECT_EQ(cases, 1);
+        rawfile_block = block;
     }
 }
 
