@@ -326,29 +326,27 @@ inline const char* next_token(const char* p, const char* end) {
     return p;
 }
 
-// A common number of N bytes (1 to 8: digits and at most one point, the
-// first point at bit POINT of the byte masks, or none when POINT is 0) at P
-// read at once, as quick_number reads it: true, and its value (before the
+// A common number of N bytes (1 to 8: digits and at most one point; bit i
+// of POINTS tells whether byte i of P is a point, for i below N at least)
+// at P read at once, as quick_number reads it: true, and its value (before the
 // sign) in *OUT; false for anything else. The digits are combined eight at
 // a time in one word, the first byte the lowest and most significant, into
 // an integer below 10^8, with a power of ten of -7 to 0: one division,
 // rounded once.
-inline bool short_number(const char* p, unsigned n, unsigned point, double* out) {
+inline bool short_number(const char* p, unsigned n, unsigned points, double* out) {
     static constexpr double tens[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     constexpr uint64_t ones = 0x0101010101010101;
     uint64_t w;
     std::memcpy(&w, p, 8);
     w ^= ones * '0';  // the digits' values
     unsigned frac = 0;
-    if (point) {
+    if (const unsigned at = static_cast<unsigned>(std::countr_zero(points | 0x10000)); at < n) {
         // The bytes after the point move down into its place.
-        const unsigned at = static_cast<unsigned>(std::countr_zero(point));
-        const uint64_t before = (uint64_t{1} << (8 * at)) - 1;
-        w = (w & before) | ((w >> 8) & ~before);
+        w ^= (w ^ (w >> 8)) & (~uint64_t{0} << (8 * at));
         frac = n - 1 - at;
         if (--n == 0) return false;  // a point alone
     }
-    w <<= 8 * (8 - n);  // leading zeros in place of the bytes beyond the digits
+    w <<= (64 - 8 * n) & 63;  // leading zeros in place of the bytes beyond the digits
     // Every byte a digit (a byte above 9 gets its top bit set by adding
     // 0x76, or had it).
     if (((w | (w + ones * 0x76)) & (ones * 0x80)) != 0) return false;
@@ -380,7 +378,6 @@ void parse_piece(const parser& ps, piece* pc) {
 
     const int n = ps.n;
     const int v0 = static_cast<int>(pc->first % n);
-    int v = v0;
     bool inhead = v0 != 0;
     // The case being read, here on this thread's stack: the small blocks
     // of the pieces' heads and tails lie side by side, and written value
@@ -389,10 +386,12 @@ void parse_piece(const parser& ps, piece* pc) {
     double cur[raw_max_vars + 1];
     int16_t slot[raw_max_vars];
     for (int i = 0; i < n; ++i) slot[i] = ps.map[i] >= 0 ? ps.map[i] : raw_max_vars;
+    const int16_t* dst = slot + v0;  // the slot of the next value
+    const int16_t* const last = slot + n;
     int64_t cases = 0;
     p = next_token(p, end);
     while (p < end) {
-        double x;
+        double x, y;  // y for the readers that take its address
         // The token's length and the start of the next one, from the byte
         // masks of the 16 bytes at its start; a common number of at most 8
         // digits and a point is read here at once.
@@ -400,31 +399,37 @@ void parse_piece(const parser& ps, piece* pc) {
         const unsigned len = static_cast<unsigned>(std::countr_zero(k.space | 0x10000));
         const unsigned neg = *p == '-';
         const char* next;
-        if (len - neg - 1 < shortest &&
-            short_number(p + neg, len - neg, (k.point & ((1u << len) - 1)) >> neg, &x)) {
+        if (len - neg - 1 < shortest && short_number(p + neg, len - neg, k.point >> neg, &x)) {
             if (neg) x = -x;
-            const unsigned rest = ~k.space & 0xFFFF & (~0u << len);
-            next = rest ? p + std::countr_zero(rest) : next_token(p + 16, end);
-        } else if (const char* q = quick_number(p, &x); q && static_cast<size_t>(q - p) < block) {
+            // The blank run at the token's end carried over: its first bit
+            // beyond is the next token's start, or bit 17 when the run
+            // reaches the end of the 16 bytes.
+            const unsigned at =
+                static_cast<unsigned>(std::countr_zero((k.space | 0x10000) + (1u << len)));
+            next = at < 16 ? p + at : next_token(p + 16, end);
+        } else if (const char* q = quick_number(p, &y); q && static_cast<size_t>(q - p) < block) {
+            x = y;
             next = next_token(q, end);
-        } else if (auto r = std::from_chars(p, lim + 1, x);
+        } else if (auto r = std::from_chars(p, lim + 1, y);
                    r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) &&
-                   std::isfinite(x) && static_cast<size_t>(r.ptr - p) < block) {
+                   std::isfinite(y) && static_cast<size_t>(r.ptr - p) < block) {
+            x = y;
             next = next_token(r.ptr, end);
         } else {
             const char* e = p;
             while (is_token(static_cast<unsigned char>(*e))) ++e;
             if (static_cast<size_t>(e - p) >= block ||
-                !raw_number(std::string_view(p, static_cast<size_t>(e - p)), &x)) {
+                !raw_number(std::string_view(p, static_cast<size_t>(e - p)), &y)) {
                 pc->bad = true;
                 break;
             }
+            x = y;
             next = next_token(e, end);
         }
         p = next;
-        cur[slot[v]] = x;
-        if (++v == n) {
-            v = 0;
+        cur[*dst] = x;
+        if (++dst == last) {
+            dst = slot;
             if (inhead) {
                 copy_values(ps.map, v0, n, cur, pc->head.data());
                 pc->heads = n - v0;
@@ -436,6 +441,7 @@ void parse_piece(const parser& ps, piece* pc) {
         }
     }
     pc->cases = cases;
+    const int v = static_cast<int>(dst - slot);
     // The tokens of the piece read so far: those of the case it began
     // with, of its complete cases and of the case it leaves unfinished.
     const int64_t read = inhead ? v - v0 : (v0 != 0 ? n - v0 : 0) + cases * n + v;
