@@ -229,12 +229,11 @@ void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
 // nearest the number, as from_chars gives it (Clinger, How to read floating
 // point numbers accurately, PLDI 1990). Returns where the number ends, or
 // nullptr for anything else, which from_chars then reads.
+constexpr double tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 }  // namespace
 
 const char* quick_number(const char* p, double* out) {
-    static constexpr double tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* q = p;
     const bool negative = *q == '-';
     if (negative) ++q;
@@ -326,16 +325,39 @@ inline const char* next_token(const char* p, const char* end) {
     return p;
 }
 
+// The start of the token after one of LEN bytes (below 16) at P, SPACE
+// the white-space mask of the 16 bytes at P: the blank run at the token's
+// end carried over gives its first bit beyond, or bit 17 when the run
+// reaches the end of the 16 bytes.
+inline const char* after(unsigned space, unsigned len, const char* p, const char* end) {
+    const unsigned at = static_cast<unsigned>(std::countr_zero((space | 0x10000) + (1u << len)));
+    return at < 16 ? p + at : next_token(p + 16, end);
+}
+
+constexpr uint64_t ones = 0x0101010101010101;
+
+// Whether every byte of W is a digit's value (0 to 9): a byte above 9 gets
+// its top bit set by adding 0x76, or had it.
+inline bool all_digits(uint64_t w) { return ((w | (w + ones * 0x76)) & (ones * 0x80)) == 0; }
+
+// The number of eight digits' values, one a byte, the first the lowest and
+// most significant: pairs of digits, then fours, then all eight, by three
+// multiplications.
+inline uint32_t eight_digits(uint64_t w) {
+    w = w * 10 + (w >> 8);
+    w = (((w & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
+         (((w >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
+        32;
+    return static_cast<uint32_t>(w);
+}
+
 // A common number of N bytes (1 to 8: digits and at most one point; bit i
 // of POINTS tells whether byte i of P is a point, for i below N at least)
-// at P read at once, as quick_number reads it: true, and its value (before the
-// sign) in *OUT; false for anything else. The digits are combined eight at
-// a time in one word, the first byte the lowest and most significant, into
-// an integer below 10^8, with a power of ten of -7 to 0: one division,
-// rounded once.
+// at P read at once, as quick_number reads it: true, and its value (before
+// the sign) in *OUT; false for anything else. The digits go into one word,
+// the first byte the lowest and most significant, for an integer below
+// 10^8 with a power of ten of -7 to 0: one division, rounded once.
 inline bool short_number(const char* p, unsigned n, unsigned points, double* out) {
-    static constexpr double tens[8] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
-    constexpr uint64_t ones = 0x0101010101010101;
     uint64_t w;
     std::memcpy(&w, p, 8);
     w ^= ones * '0';  // the digits' values
@@ -347,18 +369,48 @@ inline bool short_number(const char* p, unsigned n, unsigned points, double* out
         if (--n == 0) return false;  // a point alone
     }
     w <<= (64 - 8 * n) & 63;  // leading zeros in place of the bytes beyond the digits
-    // Every byte a digit (a byte above 9 gets its top bit set by adding
-    // 0x76, or had it).
-    if (((w | (w + ones * 0x76)) & (ones * 0x80)) != 0) return false;
-    w = w * 10 + (w >> 8);
-    w = (((w & 0x000000FF000000FF) * (100 + (uint64_t{1000000} << 32))) +
-         (((w >> 16) & 0x000000FF000000FF) * (1 + (uint64_t{10000} << 32)))) >>
-        32;
-    *out = static_cast<double>(static_cast<uint32_t>(w)) / tens[frac];
+    if (!all_digits(w)) return false;
+    *out = static_cast<double>(eight_digits(w)) / tens[frac];
     return true;
 }
 
-void parse_piece(const parser& ps, piece* pc) {
+// The same for N of 9 to 15 bytes, in two words: at most 15 digits, an
+// integer below 10^15 (so below 2^53) with a power of ten of -14 to 0.
+inline bool long_number(const char* p, unsigned n, unsigned points, double* out) {
+    uint64_t lo, hi;  // bytes 0 to 7 and 8 to 15
+    std::memcpy(&lo, p, 8);
+    std::memcpy(&hi, p + 8, 8);
+    lo ^= ones * '0';
+    hi ^= ones * '0';
+    unsigned frac = 0;
+    if (const unsigned at = static_cast<unsigned>(std::countr_zero(points | 0x10000)); at < n) {
+        if (at < 8) {
+            lo ^= (lo ^ ((lo >> 8) | (hi << 56))) & (~uint64_t{0} << (8 * at));
+            hi >>= 8;
+        } else {
+            hi ^= (hi ^ (hi >> 8)) & (~uint64_t{0} << (8 * (at - 8)));
+        }
+        frac = n - 1 - at;
+        --n;
+    }
+    // 8 to 15 digits: the last moved to byte 15, leading zeros before the
+    // first.
+    if (const unsigned s = 8 * (16 - n); s == 64) {
+        hi = lo;
+        lo = 0;
+    } else {
+        hi = (hi << s) | (lo >> (64 - s));
+        lo <<= s;
+    }
+    if (!all_digits(lo) || !all_digits(hi)) return false;
+    const uint64_t m = uint64_t{eight_digits(lo)} * 100000000 + eight_digits(hi);
+    *out = static_cast<double>(m) / tens[frac];
+    return true;
+}
+
+// TINY: blocks of 15 bytes or less, as the tests make them.
+template <bool tiny>
+void parse_piece_in(const parser& ps, piece* pc) {
     pc->cases = 0;
     pc->bad = false;
     pc->heads = pc->tails = 0;
@@ -368,10 +420,11 @@ void parse_piece(const parser& ps, piece* pc) {
     const char* const end = b + 1 + pc->len;
     const char* const lim = end + pc->more;  // a blank there
     const size_t block = rawfile_block;
-    // The tokens of up to 9 bytes that short_number reads are shorter than
-    // the block (tokens of a block or more are refused), unless the block
-    // is as small as the tests make it; then the others read them all.
-    const unsigned shortest = block > 9 ? 8 : 0;
+    // The tokens of up to 15 bytes that short_number and long_number read
+    // are shorter than the block (tokens of a block or more are refused),
+    // unless the block is tiny; then the readers after them read them all.
+    constexpr unsigned shortest = tiny ? 0 : 8;
+    constexpr unsigned longest = tiny ? 0 : 7;  // for tokens of 9 to 15 bytes
     // A token that began in the piece before is that piece's.
     if (is_token(u[0]))
         while (p < end && is_token(static_cast<unsigned char>(*p))) ++p;
@@ -398,15 +451,14 @@ void parse_piece(const parser& ps, piece* pc) {
         const bytemasks k = classify(p);
         const unsigned len = static_cast<unsigned>(std::countr_zero(k.space | 0x10000));
         const unsigned neg = *p == '-';
+        const unsigned nn = len - neg;
         const char* next;
-        if (len - neg - 1 < shortest && short_number(p + neg, len - neg, k.point >> neg, &x)) {
+        if (nn - 1 < shortest && short_number(p + neg, nn, k.point >> neg, &x)) {
             if (neg) x = -x;
-            // The blank run at the token's end carried over: its first bit
-            // beyond is the next token's start, or bit 17 when the run
-            // reaches the end of the 16 bytes.
-            const unsigned at =
-                static_cast<unsigned>(std::countr_zero((k.space | 0x10000) + (1u << len)));
-            next = at < 16 ? p + at : next_token(p + 16, end);
+            next = after(k.space, len, p, end);
+        } else if (len < 16 && nn - 9 < longest && long_number(p + neg, nn, k.point >> neg, &x)) {
+            if (neg) x = -x;
+            next = after(k.space, len, p, end);
         } else if (const char* q = quick_number(p, &y); q && static_cast<size_t>(q - p) < block) {
             x = y;
             next = next_token(q, end);
@@ -651,7 +703,10 @@ private:
             lock.unlock();
             if (!pc.failed) {
                 if (ps_.split->begin) ps_.split->begin(ps_.split->ctx, pc.acc);
-                parse_piece(ps_, &pc);
+                if (rawfile_block > 15)
+                    parse_piece_in<false>(ps_, &pc);
+                else
+                    parse_piece_in<true>(ps_, &pc);
             }
             lock.lock();
             pc.state = piece::parsed;

@@ -148,10 +148,11 @@ int read_text(const std::string& text, int n, const char* piece, const char* thr
     return rc;
 }
 
-// Common numbers of every length the quick reading takes at once and
-// beyond (up to 9 bytes with a sign, then 15 to 17, 31 to 33 and 63 to 65
-// bytes with leading zeros), numbers it leaves to the others (exponents,
-// more than 8 digits), between blank runs of 1 to 40 bytes of every kind of
+// Common numbers of every length the quick readings take at once and
+// beyond (up to 9 bytes with a sign, up to 20 digits and a point, then 15
+// to 17, 31 to 33 and 63 to 65 bytes with leading zeros), numbers they
+// leave to the others (exponents after up to 12 digits, more than 15
+// digits), between blank runs of 1 to 40 bytes of every kind of
 // white space, so that tokens and blank runs cross every 16-byte window,
 // read in pieces of 1 byte and more: every value is the one from_chars
 // gives, bit for bit, in the file's order, for one case of 1 value and of
@@ -188,7 +189,7 @@ TEST(pieces, every_token_read_as_from_chars) {
             t += digits(1 + static_cast<int>(rng() % 19)) + "." +
                  digits(static_cast<int>(rng() % 4));
         } else {
-            t += digits(1 + static_cast<int>(rng() % 4)) + "e" +
+            t += digits(1 + static_cast<int>(rng() % 12)) + "e" +
                  std::to_string(static_cast<int>(rng() % 40) - 20);
         }
         double v = 0.0;
@@ -219,8 +220,10 @@ TEST(pieces, every_token_read_as_from_chars) {
         }
     }
     // A token that is no number late in the file: the cases before it
-    // count, and nothing after it. Two points, a second minus, a letter.
-    for (const char* bad : {"1.2.3", "-1-2", "12a", "-.", "."}) {
+    // count, and nothing after it. Two points, a second minus, a letter,
+    // also among the last bytes of a long one.
+    for (const char* bad : {"1.2.3", "-1-2", "12a", "-.", ".", "123456789.1.2", "-12345678901a",
+                            "1234567890123-", "1a34567890123"}) {
         // The file cut after a blank about 40000 bytes in, its tokens
         // counted, the bad token put there.
         const std::string head = text.substr(0, text.find_last_of(blanks, 40000) + 1);
