@@ -71,17 +71,23 @@ run_prog() {
     local setting=(TARN_THREADS="$threads")
     # "all": the setting unset, the machine's cores, as a user gets them.
     [ "$threads" = all ] && setting=(-u TARN_THREADS)
+    local t0 t1
+    t0=$(now)
     if ! (cd "$run" && env $extra "${setting[@]}" TARN_KEYS=keys.txt \
-        /usr/bin/time -o time.txt -f "%e %U %S" "$build/$prog" > /dev/null 2>&1); then
+        /usr/bin/time -o time.txt -f "%U %S" "$build/$prog" > /dev/null 2>&1); then
         echo "threads: $prog on $threads threads failed" >&2
         exit 2
     fi
+    t1=$(now)
     if [ ! -s "$run/printer.wrk" ]; then
         echo "threads: $prog on $threads threads wrote no report" >&2
         exit 2
     fi
     mv "$run/printer.wrk" "$run/out.$threads"
-    read -r secs user sys < "$run/time.txt"
+    # The elapsed time from the clock to the nanosecond (time's own has
+    # hundredths only, too coarse for a pass of a tenth of a second).
+    secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')
+    read -r user sys < "$run/time.txt"
     cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%.2f", u + s}')
 }
 
@@ -103,11 +109,13 @@ compare_outputs() {
 
 declare -A eight speedup8 tocat
 cores=$(nproc)
-# Seconds that COMMAND ... takes, to 0.1 ms.
+# Seconds that COMMAND ... takes, to 0.1 ms, started as run_prog starts a
+# program (a subshell, env and time before it), so that both times hold the
+# same cost of starting.
 timed() {
     local t0 t1
     t0=$(now)
-    "$@" > /dev/null
+    (cd "$run" && env /usr/bin/time -o cmdtime.txt -f "%U %S" "$@" > /dev/null 2>&1)
     t1=$(now)
     awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}'
 }
