@@ -69,7 +69,8 @@ enum {
 // P->counting, on screen as the pass goes; *FILECASES gets this file's cases.
 // The data end at the end of the file or at a DOS end-of-file mark
 // (Ctrl-Z); a case cut short there is dropped. A value that is not a number
-// ends the pass: nothing from it on is used.
+// ends the pass: nothing from it on is used, and the cases before it in its
+// piece are counted but not handed on (the pass has failed).
 int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases);
 
 // The common number at P read at once, as std::from_chars would read it:
