@@ -20,46 +20,10 @@
 #include <vector>
 
 #include "data/pieces.h"
-#include "data/raw.h"
 #include "data/rawfile.h"
 #include "fuzz/fuzz.h"
 #include "fuzz/rawmodel.h"
-
-namespace {
-
-// The values handed on, in order, and the values a case.
-struct collected {
-    std::vector<double> values;
-    int n = 0;
-};
-
-struct piece_values {
-    std::vector<double> values;
-    int n = 0;
-};
-
-void* make(void* ctx, rawpass*) {
-    auto* acc = new piece_values;
-    acc->n = static_cast<collected*>(ctx)->n;
-    return acc;
-}
-void add(void* acc, const double* v) {
-    auto* a = static_cast<piece_values*>(acc);
-    a->values.insert(a->values.end(), v, v + a->n);
-}
-void fold(void* ctx, rawpass*, void* acc) {
-    auto* c = static_cast<collected*>(ctx);
-    auto* a = static_cast<piece_values*>(acc);
-    c->values.insert(c->values.end(), a->values.begin(), a->values.end());
-    a->values.clear();
-}
-void drop(void* acc) { delete static_cast<piece_values*>(acc); }
-void oncase(rawpass* p, const double* v) {
-    auto* c = static_cast<collected*>(p->ctx);
-    c->values.insert(c->values.end(), v, v + c->n);
-}
-
-}  // namespace
+#include "tests/support/recordpass.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -97,38 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     want.resize(want.size() / static_cast<size_t>(n) * static_cast<size_t>(n));
 
-    collected got;
-    got.n = n;
-    int16_t map[raw_max_vars];
-    for (int i = 0; i < raw_max_vars; ++i) map[i] = static_cast<int16_t>(i < n ? i : -1);
-    rawsplit split;
-    split.ctx = &got;
-    split.make = make;
-    split.add = add;
-    split.fold = fold;
-    split.drop = drop;
-    split.accbytes = 64;
-    rawpass p;
-    p.retain_map = map;
-    p.nretained = n;
-    p.nvars = n;
-    p.counting = false;
-    p.ctx = &got;
-    p.oncase = oncase;
-    p.split = &split;
     const int fd = open(path.c_str(), O_RDONLY);
     FUZZ_CHECK(fd >= 0, "cannot open %s", path.c_str());
-    int64_t filecases = 0;
-    const int rc = read_pieces(&p, fd, static_cast<int64_t>(head.size()), n, &filecases);
+    const recorded got = record_pass(fd, static_cast<int64_t>(head.size()), n);
     close(fd);
     rawfile_block = saved_block;
 
-    FUZZ_CHECK(rc == (bad ? pieces_baddata : pieces_done), "read_pieces gave %d, the model %s", rc,
-               bad ? "a bad value" : "the end");
+    FUZZ_CHECK(got.rc == (bad ? pieces_baddata : pieces_done), "read_pieces gave %d, the model %s",
+               got.rc, bad ? "a bad value" : "the end");
     const int64_t cases = static_cast<int64_t>(want.size()) / n;
-    FUZZ_CHECK(p.cases == cases && filecases == cases, "%lld cases (file %lld), the model %lld",
-               static_cast<long long>(p.cases), static_cast<long long>(filecases),
-               static_cast<long long>(cases));
+    FUZZ_CHECK(got.cases == cases && got.filecases == cases,
+               "%lld cases (file %lld), the model %lld", static_cast<long long>(got.cases),
+               static_cast<long long>(got.filecases), static_cast<long long>(cases));
     // A pass that ends at a bad value has failed, and the cases of the piece
     // it ends in are counted but not handed on: those handed on must still
     // be the model's first ones.

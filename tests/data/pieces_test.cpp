@@ -20,6 +20,7 @@
 #include "data/raw.h"
 #include "data/rawfile.h"
 #include "tests/support/harness.h"
+#include "tests/support/recordpass.h"
 
 namespace {
 
@@ -81,32 +82,6 @@ TEST(pieces, quick_numbers_are_those_of_from_chars) {
     }
 }
 
-// The values a pass in pieces hands on, in the file's order: the complete
-// cases of each piece through its accumulator, those that span pieces
-// through oncase.
-struct record {
-    std::vector<double> values;
-    int n = 1;
-};
-
-void* record_make(void*, rawpass*) { return new std::vector<double>; }
-void record_drop(void* acc) { delete static_cast<std::vector<double>*>(acc); }
-int record_width = 1;
-void record_add(void* acc, const double* values) {
-    auto* v = static_cast<std::vector<double>*>(acc);
-    v->insert(v->end(), values, values + record_width);
-}
-void record_fold(void* ctx, rawpass*, void* acc) {
-    auto* v = static_cast<std::vector<double>*>(acc);
-    auto* r = static_cast<record*>(ctx);
-    r->values.insert(r->values.end(), v->begin(), v->end());
-    v->clear();
-}
-void record_case(rawpass* p, const double* values) {
-    auto* r = static_cast<record*>(p->ctx);
-    r->values.insert(r->values.end(), values, values + r->n);
-}
-
 // Reads TEXT as the data of N values a case, every value retained, in
 // pieces of PIECE bytes on THREADS threads: how read_pieces ends, the
 // cases it counted and the values handed on.
@@ -118,34 +93,13 @@ int read_text(const std::string& text, int n, const char* piece, const char* thr
     dir.write("d.raw", text);
     int fd = open(dir.file("d.raw").c_str(), O_RDONLY);
     EXPECT_GE(fd, 0);
-    int16_t map[raw_max_vars];
-    for (int i = 0; i < raw_max_vars; ++i) map[i] = static_cast<int16_t>(i < n ? i : -1);
-    record r;
-    r.n = n;
-    record_width = n;
-    rawsplit split;
-    split.ctx = &r;
-    split.make = record_make;
-    split.add = record_add;
-    split.fold = record_fold;
-    split.drop = record_drop;
-    split.accbytes = 64;
-    rawpass p;
-    p.retain_map = map;
-    p.nretained = n;
-    p.nvars = n;
-    p.counting = false;
-    p.ctx = &r;
-    p.oncase = record_case;
-    p.split = &split;
-    int64_t filecases = 0;
-    const int rc = read_pieces(&p, fd, 0, n, &filecases);
+    recorded r = record_pass(fd, 0, n);
     close(fd);
     unsetenv("TARN_PIECE");
     unsetenv("TARN_THREADS");
     *values = r.values;
-    *cases = p.cases;
-    return rc;
+    *cases = r.cases;
+    return r.rc;
 }
 
 // Common numbers of every length the quick readings take at once and
