@@ -2,6 +2,8 @@
 // of values into them.
 #include "modules/onevar/moments.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -209,6 +211,132 @@ void moments_add_run(moments* m, const double* x, size_t stride, int count, doub
         add_run_avx2(m, x, stride, count, missing, means);
     else
         add_run_plain(m, x, stride, count, missing, means);
+}
+
+namespace {
+
+// Four variables side by side in the eight lanes of an AVX-512 vector:
+// lanes 2j and 2j + 1 hold x' and d' of variable j, as add_run holds them
+// for one variable, so that each operation serves four values; the four
+// sums and four error terms stay in registers over the run. Lane by lane the
+// operations are those of add_run, in the same order, so every sum comes out
+// the same to the last bit. A case that add_run would take apart (a value
+// beyond its lane's limit, a record with no value yet) goes to add_run for
+// every variable of the group. M[j] null, or j at LANES or beyond: nothing
+// is added for variable j, and X[j] is not read.
+#define TARN_AVX512 gnu::target("avx2,avx512f,avx512vl")
+
+[[TARN_AVX512]] inline void twosum8(__m512d& s, __m512d& c, __m512d x) {
+    const __m512d a = _mm512_add_pd(s, x);
+    const __m512d z = _mm512_sub_pd(a, s);
+    c = _mm512_add_pd(c, _mm512_add_pd(_mm512_sub_pd(s, _mm512_sub_pd(a, z)), _mm512_sub_pd(x, z)));
+    s = a;
+}
+
+[[TARN_AVX512]] void add_group(moments* const* m, int lanes, const double* x, size_t width,
+                               int count, double missing) {
+    auto one = [&](int c) {
+        for (int j = 0; j < lanes; ++j)
+            if (m[j])
+                add_run_avx2(m[j], x + static_cast<size_t>(c) * width + j, 1, 1, missing, false);
+    };
+    __mmask8 live = 0;
+    for (int j = 0; j < lanes; ++j)
+        if (m[j]) live |= static_cast<__mmask8>(3u << (2 * j));
+    const __mmask8 row_lanes = static_cast<__mmask8>((1u << lanes) - 1);
+    const double code = missing != missing ? HUGE_VAL : missing;
+    const __m512d miss = _mm512_set1_pd(code);
+    const __m512i pairs = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+    const __m512i onei = _mm512_set1_epi64(1);
+    int c = 0;
+    while (c < count) {
+        bool fresh = false;
+        for (int j = 0; j < lanes; ++j) fresh |= m[j] && m[j]->n == 0;
+        if (fresh) {
+            one(c++);
+            continue;
+        }
+        // The records into vectors (a lane without a variable gets zeros).
+        alignas(64) double t[13][8] = {};
+        alignas(64) int64_t tn[8] = {};
+        for (int l = 0; l < 8; ++l) {
+            const moments* r = l / 2 < lanes ? m[l / 2] : nullptr;
+            if (!r) continue;
+            const int k = l % 2;
+            t[0][l] = r->down[k], t[1][l] = r->cdown[k], t[2][l] = r->limit[k];
+            t[3][l] = r->minimum, t[4][l] = r->maximum;
+            for (int q = 0; q < 4; ++q) t[5 + q][l] = r->s[q][k], t[9 + q][l] = r->c[q][k];
+            tn[l] = r->n;
+        }
+        const __m512d down = _mm512_load_pd(t[0]), cdown = _mm512_load_pd(t[1]);
+        const __m512d lim = _mm512_load_pd(t[2]);
+        __m512d mn = _mm512_load_pd(t[3]), mx = _mm512_load_pd(t[4]);
+        __m512d s1 = _mm512_load_pd(t[5]), s2 = _mm512_load_pd(t[6]);
+        __m512d s3 = _mm512_load_pd(t[7]), s4 = _mm512_load_pd(t[8]);
+        __m512d e1 = _mm512_load_pd(t[9]), e2 = _mm512_load_pd(t[10]);
+        __m512d e3 = _mm512_load_pd(t[11]), e4 = _mm512_load_pd(t[12]);
+        __m512i n = _mm512_load_si512(tn);
+        bool beyond = false;
+        for (; c < count; ++c) {
+            const double* row = x + static_cast<size_t>(c) * width;
+            const __m512d v =
+                _mm512_maskz_permutexvar_pd(0xFF, pairs, _mm512_maskz_loadu_pd(row_lanes, row));
+            // Not the code and no NaN, as islessgreater tells; a value
+            // skipped adds 0 to every sum, which leaves it as it is.
+            const __mmask8 ok = _mm512_mask_cmp_pd_mask(live, v, miss, _CMP_NEQ_OQ);
+            const __m512d p1 = _mm512_maskz_sub_pd(ok, _mm512_mul_pd(v, down), cdown);
+            if (__builtin_expect(_mm512_cmp_pd_mask(_mm512_abs_pd(p1), lim, _CMP_GT_OQ) != 0, 0)) {
+                beyond = true;
+                break;
+            }
+            n = _mm512_mask_add_epi64(n, ok, n, onei);
+            const __m512d p2 = _mm512_mul_pd(p1, p1);
+            const __m512d p3 = _mm512_mul_pd(p2, p1);
+            const __m512d p4 = _mm512_mul_pd(p3, p1);
+            twosum8(s1, e1, p1);
+            twosum8(s2, e2, p2);
+            twosum8(s3, e3, p3);
+            twosum8(s4, e4, p4);
+            // v < mn ? v : mn, and v > mx ? v : mx, where the value counts.
+            mn = _mm512_mask_min_pd(mn, ok, v, mn);
+            mx = _mm512_mask_max_pd(mx, ok, v, mx);
+        }
+        _mm512_store_pd(t[3], mn), _mm512_store_pd(t[4], mx);
+        _mm512_store_pd(t[5], s1), _mm512_store_pd(t[6], s2);
+        _mm512_store_pd(t[7], s3), _mm512_store_pd(t[8], s4);
+        _mm512_store_pd(t[9], e1), _mm512_store_pd(t[10], e2);
+        _mm512_store_pd(t[11], e3), _mm512_store_pd(t[12], e4);
+        _mm512_store_si512(tn, n);
+        for (int l = 0; l < 8; ++l) {
+            moments* r = l / 2 < lanes ? m[l / 2] : nullptr;
+            if (!r) continue;
+            const int k = l % 2;
+            r->minimum = t[3][l], r->maximum = t[4][l];
+            for (int q = 0; q < 4; ++q) r->s[q][k] = t[5 + q][l], r->c[q][k] = t[9 + q][l];
+            r->n = tn[l];
+        }
+        // The case as add_run adds it: the scale moves up first.
+        if (beyond) one(c++);
+    }
+}
+
+#undef TARN_AVX512
+
+}  // namespace
+
+void moments_add_cases(moments* const* m, int nvars, const double* x, size_t width, int count,
+                       double missing, bool means) {
+    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
+                             __builtin_cpu_supports("avx512vl");
+    if (wide && !means) {
+        for (int k = 0; k < nvars; k += 4)
+            add_group(m + k, std::min(4, nvars - k), x + k, width, count, missing);
+        return;
+    }
+    // The sums for the means go value by value, and so they do on a
+    // processor without these instructions.
+    for (int k = 0; k < nvars; ++k)
+        if (m[k]) moments_add_run(m[k], x + k, width, count, missing, means);
 }
 
 void moments_anchor(moments* m, double c) {

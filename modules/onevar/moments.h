@@ -70,6 +70,13 @@ struct moments {
 void moments_add_run(moments* m, const double* x, size_t stride, int count, double missing,
                      bool means);
 
+// Adds COUNT cases of a run to the records M[0] .. M[NVARS - 1]: value k of
+// case c, at X[c * WIDTH + k], to M[k], as moments_add_run adds column k
+// (stride WIDTH), to the last bit; a column whose M[k] is null is skipped.
+// Without MEANS, several columns go side by side where the processor can.
+void moments_add_cases(moments* const* m, int nvars, const double* x, size_t width, int count,
+                       double missing, bool means);
+
 // Adds to A the values of B, which follow A's, as if they had been added to
 // A one by one (up to rounding): B's sums of powers of its deviations are
 // moved to A's first value by the binomial expansion, worked to about 32

@@ -37,16 +37,17 @@ struct pass_state {
     // (anchored), which every later piece takes its deviations from.
     std::vector<double> anchor = {};
     std::vector<char> anchored = {};
-    bool settled = false;  // the first piece of the file has been handed on
+    bool settled = false;             // the first piece of the file has been handed on
+    std::vector<moments*> vars = {};  // the variables' records, in retained order
 };
 
 // Adds the cases held back to the variables' sums.
 void flush(pass_state* st) {
-    const bool means = st->head->means != 0;
-    int k = 0;
-    for (onevar_var* v = st->head->first; v; v = v->next, ++k)
-        moments_add_run(&v->m, st->run.data() + k, static_cast<size_t>(st->width), st->held,
-                        st->missing, means);
+    if (st->held == 0) return;
+    if (st->vars.empty())
+        for (onevar_var* v = st->head->first; v; v = v->next) st->vars.push_back(&v->m);
+    moments_add_cases(st->vars.data(), st->width, st->run.data(), static_cast<size_t>(st->width),
+                      st->held, st->missing, st->head->means != 0);
     st->held = 0;
 }
 
@@ -66,6 +67,7 @@ struct alignas(64) piece_sums {
     std::vector<double> run;
     std::vector<char> loose;                // by retained variable
     std::vector<std::vector<double>> kept;  // the values of a loose variable
+    std::vector<moments*> sums;             // m's records, null where loose
     int held = 0;
     int width = 0;
     double missing = 0.0;
@@ -75,13 +77,12 @@ struct alignas(64) piece_sums {
 void flush_piece(piece_sums* ps) {
     const size_t width = static_cast<size_t>(ps->width);
     for (size_t k = 0; k < width; ++k) {
-        if (ps->loose[k]) {
-            for (int c = 0; c < ps->held; ++c)
-                ps->kept[k].push_back(ps->run[static_cast<size_t>(c) * width + k]);
-            continue;
-        }
-        moments_add_run(&ps->m[k], ps->run.data() + k, width, ps->held, ps->missing, ps->means);
+        if (!ps->loose[k]) continue;
+        for (int c = 0; c < ps->held; ++c)
+            ps->kept[k].push_back(ps->run[static_cast<size_t>(c) * width + k]);
     }
+    moments_add_cases(ps->sums.data(), ps->width, ps->run.data(), width, ps->held, ps->missing,
+                      ps->means);
     ps->held = 0;
 }
 
@@ -95,6 +96,7 @@ void* piece_make(void* ctx, rawpass*) {
     ps->m.assign(static_cast<size_t>(st->width), moments{});
     ps->loose.assign(static_cast<size_t>(st->width), 0);
     ps->kept.resize(static_cast<size_t>(st->width));
+    for (moments& m : ps->m) ps->sums.push_back(&m);
     ps->run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(st->width), 0.0);
     // (The vectors' own blocks are each larger than a line or two, and
     // written far more often at their middle than at their ends.)
@@ -162,6 +164,7 @@ void piece_begin(void* ctx, void* acc) {
     for (size_t k = 0; k < ps->loose.size(); ++k) {
         const bool anchored = k < st->anchored.size() && st->anchored[k];
         ps->loose[k] = !anchored && st->settled;
+        ps->sums[k] = ps->loose[k] ? nullptr : &ps->m[k];
         if (anchored) moments_anchor(&ps->m[k], st->anchor[k]);
     }
 }

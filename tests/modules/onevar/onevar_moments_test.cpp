@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -378,4 +379,91 @@ TEST(moments, constant_only_when_all_values_are_equal) {
     EXPECT_NEAR(s.sums[0] / 3e200, 1.0, 1e-15);
     EXPECT_FALSE(std::isfinite(s.sums[2]));
     EXPECT_TRUE(no_nan(s));
+}
+
+// A run of cases added side by side (moments_add_cases) must leave every
+// record as the column added alone (moments_add_run) leaves it, to the
+// bit: the same sums, error terms, scales, extremes and counts. The runs
+// hold what moves the one-variable add off its common path: missing codes,
+// a column that starts with codes and zeros (no first value, no scale yet),
+// anchored records, values that move a scale up part-way (1e-300 after 1,
+// 1e250 after small ones), negative zeros, and skipped columns, for every
+// width from 1 to 9 (groups of four and the rest).
+TEST(moments, cases_side_by_side_as_columns_alone) {
+    const double code = -999;
+    auto value = [&](unsigned seed, int c, int k) {
+        unsigned h = (seed * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u) ^
+                     (static_cast<unsigned>(k) * 2246822519u);
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        switch (h % 23) {
+            case 0:
+                return code;
+            case 1:
+                return 0.0;
+            case 2:
+                return -0.0;
+            case 3:
+                return c > 40 ? 1e250 : 1.0;
+            case 4:
+                return c > 20 ? 1e-300 : 2.5;
+            case 5:
+                return -1e7 - (h % 1000) / 100.0;
+            default:
+                return (static_cast<int>(h % 200000) - 100000) / 100.0;
+        }
+    };
+    for (int width = 1; width <= 9; ++width) {
+        for (unsigned seed = 1; seed <= 12; ++seed) {
+            const int count = 64;
+            std::vector<double> run(static_cast<size_t>(count * width));
+            for (int c = 0; c < count; ++c)
+                for (int k = 0; k < width; ++k) {
+                    double v = value(seed, c, k);
+                    // Column 0 gives no value for a while, then zeros.
+                    if (k == 0 && c < 10) v = c < 5 ? code : 0.0;
+                    run[static_cast<size_t>(c * width + k)] = v;
+                }
+            std::vector<moments> side(static_cast<size_t>(width)), alone(side);
+            for (int k = 0; k < width; ++k)
+                if (seed % 3 == 0 && k % 2 == 1) {
+                    moments_anchor(&side[static_cast<size_t>(k)], 400.0);
+                    moments_anchor(&alone[static_cast<size_t>(k)], 400.0);
+                }
+            std::vector<moments*> ptrs;
+            for (int k = 0; k < width; ++k)
+                // Every third column skipped in some runs.
+                ptrs.push_back(seed % 4 == 1 && k % 3 == 2 ? nullptr
+                                                           : &side[static_cast<size_t>(k)]);
+            // Two runs one after the other: the second starts from sums.
+            for (int half = 0; half < 2; ++half) {
+                const double* x = run.data() + static_cast<size_t>(half * 32 * width);
+                moments_add_cases(ptrs.data(), width, x, static_cast<size_t>(width), 32, code,
+                                  false);
+                for (int k = 0; k < width; ++k)
+                    if (ptrs[static_cast<size_t>(k)])
+                        moments_add_run(&alone[static_cast<size_t>(k)], x + k,
+                                        static_cast<size_t>(width), 32, code, false);
+            }
+            for (int k = 0; k < width; ++k) {
+                SCOPED_TRACE("width " + std::to_string(width) + " seed " + std::to_string(seed) +
+                             " column " + std::to_string(k));
+                const moments& a = side[static_cast<size_t>(k)];
+                const moments& b = alone[static_cast<size_t>(k)];
+                EXPECT_EQ(a.n, b.n);
+                if (ptrs[static_cast<size_t>(k)] == nullptr) {
+                    EXPECT_EQ(a.n, 0);
+                }
+                EXPECT_EQ(std::memcmp(a.s, b.s, sizeof a.s), 0);
+                EXPECT_EQ(std::memcmp(a.c, b.c, sizeof a.c), 0);
+                EXPECT_EQ(std::memcmp(a.scale, b.scale, sizeof a.scale), 0);
+                EXPECT_EQ(std::memcmp(a.down, b.down, sizeof a.down), 0);
+                EXPECT_EQ(std::memcmp(a.cdown, b.cdown, sizeof a.cdown), 0);
+                EXPECT_EQ(std::memcmp(&a.shift, &b.shift, sizeof a.shift), 0);
+                EXPECT_EQ(std::memcmp(&a.minimum, &b.minimum, sizeof a.minimum), 0);
+                EXPECT_EQ(std::memcmp(&a.maximum, &b.maximum, sizeof a.maximum), 0);
+            }
+        }
+    }
 }
