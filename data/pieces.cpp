@@ -9,6 +9,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -115,6 +118,9 @@ size_t count_starts(const unsigned char* u, size_t len) {
     return count;
 }
 
+// The same, with the widest masks the processor has (defined below).
+size_t count_tokens(const unsigned char* u, size_t len);
+
 // pread until N bytes or the end: the bytes read, or -1.
 long readat(int fd, char* buf, size_t n, int64_t at) {
     size_t got = 0;
@@ -131,10 +137,9 @@ long readat(int fd, char* buf, size_t n, int64_t at) {
     return static_cast<long>(got);
 }
 
-// Bytes of a block beyond the blank behind the data: the parse reads 16
-// bytes at every token start and at every 16 bytes of a blank run before
-// the end of the piece.
-constexpr size_t slack = 16;
+// Bytes of a block beyond the blank behind the data: the parse reads 64
+// bytes from any byte before the end of the piece.
+constexpr size_t slack = 64;
 
 bool grow(piece* pc, size_t need) {
     block* m = pc->mem;
@@ -185,7 +190,7 @@ void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
     }
     pc->len = len;
     const unsigned char* u = reinterpret_cast<const unsigned char*>(b);
-    pc->tokens = count_starts(u, len);
+    pc->tokens = count_tokens(u, len);
 
     if (!pc->stop && len > 0 && is_token(u[len])) {
         size_t s = len;
@@ -289,51 +294,6 @@ void copy_values(const int16_t* map, int from, int to, const double* src, double
         if (map[i] >= 0) dst[map[i]] = src[map[i]];
 }
 
-// The 16 bytes at P, a bit a byte: white space, and points.
-struct bytemasks {
-    unsigned space, point;
-};
-
-inline bytemasks classify(const char* p) {
-#ifdef __SSE2__
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Tab to carriage return: c - 9 below 5 as unsigned bytes.
-    const __m128i ctl = _mm_cmplt_epi8(
-        _mm_xor_si128(_mm_sub_epi8(c, _mm_set1_epi8(9)), _mm_set1_epi8(static_cast<char>(0x80))),
-        _mm_set1_epi8(static_cast<char>(0x80 + 5)));
-    const __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), ctl);
-    const __m128i pt = _mm_cmpeq_epi8(c, _mm_set1_epi8('.'));
-    return {static_cast<unsigned>(_mm_movemask_epi8(sp)),
-            static_cast<unsigned>(_mm_movemask_epi8(pt))};
-#else
-    bytemasks k{0, 0};
-    for (unsigned i = 0; i < 16; ++i) {
-        const unsigned char c = static_cast<unsigned char>(p[i]);
-        k.space |= static_cast<unsigned>(is_space(c)) << i;
-        k.point |= static_cast<unsigned>(c == '.') << i;
-    }
-    return k;
-#endif
-}
-
-// The first byte of a token at or after P, which is at or beyond END when
-// no token starts before END. (No Ctrl-Z lies before the blank behind the
-// data, and the block has room for 16 bytes from any byte before END.)
-inline const char* next_token(const char* p, const char* end) {
-    for (; p < end; p += 16)
-        if (const unsigned tok = ~classify(p).space & 0xFFFF) return p + std::countr_zero(tok);
-    return p;
-}
-
-// The start of the token after one of LEN bytes (below 16) at P, SPACE
-// the white-space mask of the 16 bytes at P: the blank run at the token's
-// end carried over gives its first bit beyond, or bit 17 when the run
-// reaches the end of the 16 bytes.
-inline const char* after(unsigned space, unsigned len, const char* p, const char* end) {
-    const unsigned at = static_cast<unsigned>(std::countr_zero((space | 0x10000) + (1u << len)));
-    return at < 16 ? p + at : next_token(p + 16, end);
-}
-
 constexpr uint64_t ones = 0x0101010101010101;
 
 // Whether every byte of W is a digit's value (0 to 9): a byte above 9 gets
@@ -351,18 +311,27 @@ inline uint32_t eight_digits(uint64_t w) {
     return static_cast<uint32_t>(w);
 }
 
-// A common number of N bytes (1 to 8: digits and at most one point; bit i
-// of POINTS tells whether byte i of P is a point, for i below N at least)
-// at P read at once, as quick_number reads it: true, and its value (before
-// the sign) in *OUT; false for anything else. The digits go into one word,
-// the first byte the lowest and most significant, for an integer below
-// 10^8 with a power of ten of -7 to 0: one division, rounded once.
-inline bool short_number(const char* p, unsigned n, unsigned points, double* out) {
+// The powers of ten that the digits of a number are divided by, the
+// second row negative: an exact division rounds alike either way, so the
+// sign comes with the one division (and digits that are all zeros give -0
+// after a minus, as they should).
+constexpr double divisors[2][16] = {
+    {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15},
+    {-1e0, -1e1, -1e2, -1e3, -1e4, -1e5, -1e6, -1e7, -1e8, -1e9, -1e10, -1e11, -1e12, -1e13, -1e14,
+     -1e15}};
+
+// A common number of N bytes (1 to 8: digits and at most one point, the
+// first point at byte AT, or AT at least N when there is none) at P read
+// at once, as quick_number reads it: true, and its value, negative when
+// NEG, in *OUT; false for anything else. The digits go into one word, the
+// first byte the lowest and most significant, for an integer below 10^8
+// with a power of ten of -7 to 0: one division, rounded once.
+inline bool short_number(const char* p, unsigned n, unsigned at, unsigned neg, double* out) {
     uint64_t w;
     std::memcpy(&w, p, 8);
     w ^= ones * '0';  // the digits' values
     unsigned frac = 0;
-    if (const unsigned at = static_cast<unsigned>(std::countr_zero(points | 0x10000)); at < n) {
+    if (at < n) {
         // The bytes after the point move down into its place.
         w ^= (w ^ (w >> 8)) & (~uint64_t{0} << (8 * at));
         frac = n - 1 - at;
@@ -370,20 +339,20 @@ inline bool short_number(const char* p, unsigned n, unsigned points, double* out
     }
     w <<= (64 - 8 * n) & 63;  // leading zeros in place of the bytes beyond the digits
     if (!all_digits(w)) return false;
-    *out = static_cast<double>(eight_digits(w)) / tens[frac];
+    *out = static_cast<double>(eight_digits(w)) / divisors[neg][frac];
     return true;
 }
 
 // The same for N of 9 to 15 bytes, in two words: at most 15 digits, an
 // integer below 10^15 (so below 2^53) with a power of ten of -14 to 0.
-inline bool long_number(const char* p, unsigned n, unsigned points, double* out) {
+inline bool long_number(const char* p, unsigned n, unsigned at, unsigned neg, double* out) {
     uint64_t lo, hi;  // bytes 0 to 7 and 8 to 15
     std::memcpy(&lo, p, 8);
     std::memcpy(&hi, p + 8, 8);
     lo ^= ones * '0';
     hi ^= ones * '0';
     unsigned frac = 0;
-    if (const unsigned at = static_cast<unsigned>(std::countr_zero(points | 0x10000)); at < n) {
+    if (at < n) {
         if (at < 8) {
             lo ^= (lo ^ ((lo >> 8) | (hi << 56))) & (~uint64_t{0} << (8 * at));
             hi >>= 8;
@@ -404,13 +373,223 @@ inline bool long_number(const char* p, unsigned n, unsigned points, double* out)
     }
     if (!all_digits(lo) || !all_digits(hi)) return false;
     const uint64_t m = uint64_t{eight_digits(lo)} * 100000000 + eight_digits(hi);
-    *out = static_cast<double>(m) / tens[frac];
+    *out = static_cast<double>(m) / divisors[neg][frac];
     return true;
 }
 
-// TINY: blocks of 15 bytes or less, as the tests make them.
-template <bool tiny>
-void parse_piece_in(const parser& ps, piece* pc) {
+// The 64 bytes at a window's start, a bit a byte, the first byte the
+// lowest bit: white space, and white space or a point (so that the first
+// point of a token, or its end when it has none, is one look away).
+struct window {
+    uint64_t space, mark;
+};
+
+// The masks 16 bytes at a time (SSE2; a loop elsewhere), and the common
+// numbers read by short_number and long_number.
+struct narrow {
+    static window at(const char* p) {
+        window k{0, 0};
+#ifdef __SSE2__
+        for (int i = 0; i < 4; ++i) {
+            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            // Tab to carriage return: c - 9 below 5 as unsigned bytes.
+            const __m128i ctl =
+                _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(c, _mm_set1_epi8(9)),
+                                             _mm_set1_epi8(static_cast<char>(0x80))),
+                               _mm_set1_epi8(static_cast<char>(0x80 + 5)));
+            const __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), ctl);
+            const __m128i mk = _mm_or_si128(sp, _mm_cmpeq_epi8(c, _mm_set1_epi8('.')));
+            k.space |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(sp))} << (16 * i);
+            k.mark |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(mk))} << (16 * i);
+        }
+#else
+        for (unsigned i = 0; i < 64; ++i) {
+            const unsigned char c = static_cast<unsigned char>(p[i]);
+            k.space |= uint64_t{is_space(c)} << i;
+            k.mark |= uint64_t{is_space(c) || c == '.'} << i;
+        }
+#endif
+        return k;
+    }
+
+    // The token of LEN bytes at T, its first point at AT (LEN when it has
+    // none), when it is a common number: true and its value in *OUT.
+    static bool number(const char* t, unsigned len, unsigned at, double* out) {
+        const unsigned neg = *t == '-';
+        const unsigned n = len - neg;
+        if (n - 1 < 8) return short_number(t + neg, n, at - neg, neg, out);
+        if (n - 9 < 7 && len < 16) return long_number(t + neg, n, at - neg, neg, out);
+        return false;
+    }
+};
+
+#ifdef __x86_64__
+#define TARN_WIDE 1
+
+// How the wide reader takes a common number of N bytes after its sign (0
+// to 15), its point at AT (N when it has none): the byte shuffle that drops
+// the point and puts the digits at the end of 16 bytes, zeros before them,
+// and the powers of ten to divide by, positive and negative. A point alone
+// is shuffled in, so that it fails as no digit.
+struct shape {
+    int8_t take[16];
+    double by[2];
+};
+
+// The shapes, N * 16 + AT, after the constants of the reader.
+struct alignas(64) widetables {
+    uint8_t zero[16], over[16];
+    int8_t tens[16];
+    int16_t hundreds[8], tenthousands[8];
+    double weights[2];
+    shape s[16 * 16];
+};
+
+constexpr widetables make_widetables() {
+    widetables t{};
+    for (int i = 0; i < 16; ++i) {
+        t.zero[i] = '0';
+        t.over[i] = 0x76;
+        t.tens[i] = i % 2 == 0 ? 10 : 1;
+    }
+    for (int i = 0; i < 8; ++i) {
+        t.hundreds[i] = i % 2 == 0 ? 100 : 1;
+        t.tenthousands[i] = i % 2 == 0 ? 10000 : 1;
+    }
+    t.weights[0] = 1e8;
+    t.weights[1] = 1.0;
+    // A minus alone (no byte after it, the point at 0): its shape takes
+    // the white space after it, no digit.
+    t.s[0].take[15] = 0;
+    for (int i = 0; i < 15; ++i) t.s[0].take[i] = static_cast<int8_t>(0x80);
+    for (int n = 1; n < 16; ++n) {
+        for (int at = 0; at <= n; ++at) {
+            shape& h = t.s[n * 16 + at];
+            for (auto& b : h.take) b = static_cast<int8_t>(0x80);  // a zero
+            const int digits = at < n ? n - 1 : n;
+            const int frac = at < n ? n - 1 - at : 0;
+            if (digits == 0) {
+                h.take[15] = static_cast<int8_t>(at);
+            } else {
+                int d = 16 - digits;
+                for (int i = 0; i < n; ++i)
+                    if (i != at) h.take[d++] = static_cast<int8_t>(i);
+            }
+            h.by[0] = divisors[0][frac];
+            h.by[1] = divisors[1][frac];
+        }
+    }
+    return t;
+}
+
+constexpr widetables wide_tables = make_widetables();
+
+// The masks 32 bytes at a time (AVX2). A byte is white space when the
+// byte of the table that its low four bits choose is the byte itself: the
+// table holds the blank at 0 and tab to carriage return at 9 to 13, and
+// elsewhere a byte whose low bits differ from its place; a byte of 128 or
+// more draws 0 and matches nothing. The common numbers are read in vector
+// registers: the digits shuffled into place, checked at once, and combined
+// into two numbers of eight digits by three multiply-adds.
+struct wide {
+    [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline uint32_t space32(__m256i c) {
+        const __m256i table =
+            _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 11, 12, 13, 0, 0, ' ', 0, 0, 0, 0,
+                             0, 0, 0, 0, 9, 10, 11, 12, 13, 0, 0);
+        return static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, c), c)));
+    }
+
+    [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline uint64_t spaces(const char* p) {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        return space32(lo) | uint64_t{space32(hi)} << 32;
+    }
+
+    [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline window at(const char* p) {
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        const __m256i point = _mm256_set1_epi8('.');
+        const uint64_t space = space32(lo) | uint64_t{space32(hi)} << 32;
+        const uint32_t plo =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, point)));
+        const uint32_t phi =
+            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, point)));
+        return {space, space | plo | uint64_t{phi} << 32};
+    }
+
+    [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline bool number(const char* t, unsigned len,
+                                                                      unsigned at, double* out) {
+        // Tokens of up to 15 bytes, shorter than any block that is not
+        // tiny; a minus alone has a shape that fails.
+        if (len - 1 >= 15) return false;
+        const unsigned neg = *t == '-';
+        const unsigned n = len - neg;
+        // The tables through a pointer the compiler cannot see through, so
+        // that it takes the constants from memory as operands rather than
+        // build them in registers again after every call in the loop.
+        const widetables* w = &wide_tables;
+        asm("" : "+r"(w));
+        const shape& h = w->s[size_t{n} * 16 + at - neg];
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + neg));
+        v = _mm_shuffle_epi8(_mm_sub_epi8(v, load(w->zero)), load(h.take));
+        // A byte above 9 gets its top bit set by adding 0x76 (saturated).
+        if (_mm_movemask_epi8(_mm_adds_epu8(v, load(w->over))) != 0) return false;
+        v = _mm_maddubs_epi16(v, load(w->tens));       // pairs: 10 a + b
+        v = _mm_madd_epi16(v, load(w->hundreds));      // fours: 100 a + b
+        v = _mm_packus_epi32(v, v);                    // as 16 bits
+        v = _mm_madd_epi16(v, load(w->tenthousands));  // eights: 10000 a + b
+        // The first eight digits times 10^8 and the last eight: below 2^53,
+        // exact as doubles, their sum too.
+        const __m128d e = _mm_mul_pd(_mm_cvtepi32_pd(v), _mm_load_pd(w->weights));
+        *out = _mm_cvtsd_f64(_mm_hadd_pd(e, e)) / h.by[neg];
+        return true;
+    }
+
+    [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline __m128i load(const void* p) {
+        return _mm_load_si128(static_cast<const __m128i*>(p));
+    }
+};
+#endif
+
+// Any other token at P, up to LIM (a blank there), no longer than BLOCK
+// allows: true, its value in *OUT and its end in *END; false when it is no
+// number. Kept out of the loop that reads the common ones.
+[[gnu::noinline]] bool other_number(const char* p, const char* lim, size_t block, double* out,
+                                    const char** end) {
+    double y;
+    if (const char* q = quick_number(p, &y); q && static_cast<size_t>(q - p) < block) {
+        *out = y;
+        *end = q;
+        return true;
+    }
+    if (auto r = std::from_chars(p, lim + 1, y);
+        r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) && std::isfinite(y) &&
+        static_cast<size_t>(r.ptr - p) < block) {
+        *out = y;
+        *end = r.ptr;
+        return true;
+    }
+    const char* e = p;
+    while (is_token(static_cast<unsigned char>(*e))) ++e;
+    if (static_cast<size_t>(e - p) >= block ||
+        !raw_number(std::string_view(p, static_cast<size_t>(e - p)), &y))
+        return false;
+    *out = y;
+    *end = e;
+    return true;
+}
+
+// The second step over one piece, with the masks and readers of K. The
+// piece is read in windows of 64 bytes, each starting at a token's start
+// or at white space: the masks give every token that starts in the window,
+// its length when it ends there too, and its first point, so that a
+// common number costs no look at its bytes but the reading of its digits.
+// A token that runs on beyond its window gets a window that starts with
+// it. TINY: blocks of 15 bytes or less, as the tests make them; then
+// other_number reads every token.
+template <class K, bool tiny>
+[[gnu::always_inline]] inline void parse_piece_with(const parser& ps, piece* pc) {
     pc->cases = 0;
     pc->bad = false;
     pc->heads = pc->tails = 0;
@@ -420,11 +599,6 @@ void parse_piece_in(const parser& ps, piece* pc) {
     const char* const end = b + 1 + pc->len;
     const char* const lim = end + pc->more;  // a blank there
     const size_t block = rawfile_block;
-    // The tokens of up to 15 bytes that short_number and long_number read
-    // are shorter than the block (tokens of a block or more are refused),
-    // unless the block is tiny; then the readers after them read them all.
-    constexpr unsigned shortest = tiny ? 0 : 8;
-    constexpr unsigned longest = tiny ? 0 : 7;  // for tokens of 9 to 15 bytes
     // A token that began in the piece before is that piece's.
     if (is_token(u[0]))
         while (p < end && is_token(static_cast<unsigned char>(*p))) ++p;
@@ -442,43 +616,7 @@ void parse_piece_in(const parser& ps, piece* pc) {
     const int16_t* dst = slot + v0;  // the slot of the next value
     const int16_t* const last = slot + n;
     int64_t cases = 0;
-    p = next_token(p, end);
-    while (p < end) {
-        double x, y;  // y for the readers that take its address
-        // The token's length and the start of the next one, from the byte
-        // masks of the 16 bytes at its start; a common number of at most 8
-        // digits and a point is read here at once.
-        const bytemasks k = classify(p);
-        const unsigned len = static_cast<unsigned>(std::countr_zero(k.space | 0x10000));
-        const unsigned neg = *p == '-';
-        const unsigned nn = len - neg;
-        const char* next;
-        if (nn - 1 < shortest && short_number(p + neg, nn, k.point >> neg, &x)) {
-            if (neg) x = -x;
-            next = after(k.space, len, p, end);
-        } else if (len < 16 && nn - 9 < longest && long_number(p + neg, nn, k.point >> neg, &x)) {
-            if (neg) x = -x;
-            next = after(k.space, len, p, end);
-        } else if (const char* q = quick_number(p, &y); q && static_cast<size_t>(q - p) < block) {
-            x = y;
-            next = next_token(q, end);
-        } else if (auto r = std::from_chars(p, lim + 1, y);
-                   r.ec == std::errc() && !is_token(static_cast<unsigned char>(*r.ptr)) &&
-                   std::isfinite(y) && static_cast<size_t>(r.ptr - p) < block) {
-            x = y;
-            next = next_token(r.ptr, end);
-        } else {
-            const char* e = p;
-            while (is_token(static_cast<unsigned char>(*e))) ++e;
-            if (static_cast<size_t>(e - p) >= block ||
-                !raw_number(std::string_view(p, static_cast<size_t>(e - p)), &y)) {
-                pc->bad = true;
-                break;
-            }
-            x = y;
-            next = next_token(e, end);
-        }
-        p = next;
+    auto put = [&](double x) {
         cur[*dst] = x;
         if (++dst == last) {
             dst = slot;
@@ -491,6 +629,43 @@ void parse_piece_in(const parser& ps, piece* pc) {
                 ++cases;
             }
         }
+    };
+    // The window's start W is white space or a token's start (the byte
+    // before it then white space), and so is the byte after a window whose
+    // tokens all ended in it. No token starts at END or in the 64 bytes
+    // after it: there lie the rest of the last token and blanks.
+    for (const char* w = p; w < end && !pc->bad;) {
+        const window k = K::at(w);
+        uint64_t starts = ~k.space & ((k.space << 1) | 1);
+        const char* next = w + 64;
+        while (starts) {
+            const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
+            starts &= starts - 1;
+            const char* const t = w + s;
+            // 64 when the token runs on to the window's end or beyond.
+            const unsigned len = static_cast<unsigned>(std::countr_zero(k.space >> s));
+            const unsigned at = static_cast<unsigned>(std::countr_zero(k.mark >> s));
+            double x;
+            if (!tiny && K::number(t, len, at, &x)) {
+                put(x);
+            } else if (len == 64 && s != 0) {
+                next = t;  // a window of its own
+                break;
+            } else {
+                const char* e;
+                double y;  // apart from x, whose address is not taken
+                if (!other_number(t, lim, block, &y, &e)) {
+                    pc->bad = true;
+                    break;
+                }
+                put(y);
+                if (len == 64) {
+                    next = e;  // a window after it
+                    break;
+                }
+            }
+        }
+        w = next;
     }
     pc->cases = cases;
     const int v = static_cast<int>(dst - slot);
@@ -507,6 +682,71 @@ void parse_piece_in(const parser& ps, piece* pc) {
     }
 }
 
+// Each kind of masks and readers compiled into a loop of its own, the
+// wide ones for processors that have them.
+template <bool tiny>
+void parse_narrow(const parser& ps, piece* pc) {
+    parse_piece_with<narrow, tiny>(ps, pc);
+}
+
+#ifdef TARN_WIDE
+template <bool tiny>
+[[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void parse_wide(const parser& ps, piece* pc) {
+    parse_piece_with<wide, tiny>(ps, pc);
+}
+#endif
+
+// Whether the wide masks and readers are to be used.
+bool use_wide() {
+#ifdef TARN_WIDE
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    return has && pieces_wide;
+#else
+    return false;
+#endif
+}
+
+#ifdef TARN_WIDE
+// count_starts 64 bytes at a time: the bytes of tokens as a mask, shifted
+// by one against itself for the byte before, the starts counted at once.
+[[gnu::target("avx2,bmi,bmi2,popcnt")]] size_t count_wide(const unsigned char* u, size_t len) {
+    size_t count = 0;
+    size_t i = 1;
+    uint64_t before = is_token(u[0]);  // whether the byte before the 64 is a token's
+    for (; i + 64 <= len + 1; i += 64) {
+        const uint64_t tok = ~wide::spaces(reinterpret_cast<const char*>(u + i));
+        count += static_cast<size_t>(std::popcount(tok & ~((tok << 1) | before)));
+        before = tok >> 63;
+    }
+    return count + count_starts(u + i - 1, len + 1 - i);
+}
+#endif
+
+size_t count_tokens(const unsigned char* u, size_t len) {
+#ifdef TARN_WIDE
+    if (use_wide()) return count_wide(u, len);
+#endif
+    return count_starts(u, len);
+}
+
+void parse_piece(const parser& ps, piece* pc) {
+    const bool tiny = rawfile_block <= 15;
+#ifdef TARN_WIDE
+    if (use_wide()) {
+        if (tiny)
+            parse_wide<true>(ps, pc);
+        else
+            parse_wide<false>(ps, pc);
+        return;
+    }
+#endif
+    if (tiny)
+        parse_narrow<true>(ps, pc);
+    else
+        parse_narrow<false>(ps, pc);
+}
+
 // The count in the file's counter window. The pass case by case writes it
 // when a case of this file is complete, so a window over a file that has
 // given no case yet (a bad value in its first case) stays blank.
@@ -517,6 +757,8 @@ void show_count(const rawpass* p) {
 }
 
 }  // namespace
+
+bool pieces_wide = true;
 
 size_t piece_size() { return tarn_piece(); }
 
@@ -703,10 +945,7 @@ private:
             lock.unlock();
             if (!pc.failed) {
                 if (ps_.split->begin) ps_.split->begin(ps_.split->ctx, pc.acc);
-                if (rawfile_block > 15)
-                    parse_piece_in<false>(ps_, &pc);
-                else
-                    parse_piece_in<true>(ps_, &pc);
+                parse_piece(ps_, &pc);
             }
             lock.lock();
             pc.state = piece::parsed;

@@ -55,6 +55,10 @@ size_t piece_size();
 // The threads of a data pass: TARN_THREADS, or the machine's cores.
 int pass_threads();
 
+// Whether the pass may use the wider vector instructions of a processor
+// that has them (AVX2); true unless a test clears it to try the others.
+extern bool pieces_wide;
+
 // How read_pieces ends.
 enum {
     pieces_done = 0,      // the data were read to their end

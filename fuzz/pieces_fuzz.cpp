@@ -8,7 +8,8 @@
 // spans pieces) handed it on; a pass that ends at a bad value must count the
 // cases before it.
 //
-// The first input byte chooses the piece size, the second the values a
+// The first input byte chooses the piece size and whether the pass may use
+// the widest vector instructions of the processor, the second the values a
 // case, the threads and the token limit; the rest is the data section.
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int threads = 1 + (data[1] / 5) % 4;
     const size_t saved_block = rawfile_block;
     rawfile_block = 16 + (data[1] / 20) % 64;
+    pieces_wide = (data[0] / 64) % 2 == 0;
     setenv("TARN_PIECE", std::to_string(piece).c_str(), 1);
     setenv("TARN_THREADS", std::to_string(threads).c_str(), 1);
 
@@ -66,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const recorded got = record_pass(fd, static_cast<int64_t>(head.size()), n);
     close(fd);
     rawfile_block = saved_block;
+    pieces_wide = true;
 
     FUZZ_CHECK(got.rc == (bad ? pieces_baddata : pieces_done), "read_pieces gave %d, the model %s",
                got.rc, bad ? "a bad value" : "the end");

@@ -107,12 +107,13 @@ int read_text(const std::string& text, int n, const char* piece, const char* thr
 // to 17, 31 to 33 and 63 to 65 bytes with leading zeros), numbers they
 // leave to the others (exponents after up to 12 digits, more than 15
 // digits), between blank runs of 1 to 40 bytes of every kind of
-// white space, so that tokens and blank runs cross every 16-byte window,
-// read in pieces of 1 byte and more: every value is the one from_chars
-// gives, bit for bit, in the file's order, for one case of 1 value and of
-// 3 values, on one thread and on three. Then a token that is no number, a
-// Ctrl-Z right after a number, and tokens of a block or more.
-TEST(pieces, every_token_read_as_from_chars) {
+// white space, so that tokens and blank runs cross every 16-byte and
+// 64-byte window, read in pieces of 1 byte and more: every value is the
+// one from_chars gives, bit for bit, in the file's order, for one case of
+// 1 value and of 3 values, on one thread and on three. Then a token that
+// is no number, a Ctrl-Z right after a number, and tokens of a block or
+// more.
+void read_every_token() {
     std::mt19937_64 rng(20261225);
     std::string text;
     std::vector<double> expect;
@@ -176,8 +177,8 @@ TEST(pieces, every_token_read_as_from_chars) {
     // A token that is no number late in the file: the cases before it
     // count, and nothing after it. Two points, a second minus, a letter,
     // also among the last bytes of a long one.
-    for (const char* bad : {"1.2.3", "-1-2", "12a", "-.", ".", "123456789.1.2", "-12345678901a",
-                            "1234567890123-", "1a34567890123"}) {
+    for (const char* bad : {"1.2.3", "-1-2", "12a", "-.", ".", "-", "123456789.1.2",
+                            "-12345678901a", "1234567890123-", "1a34567890123"}) {
         // The file cut after a blank about 40000 bytes in, its tokens
         // counted, the bad token put there.
         const std::string head = text.substr(0, text.find_last_of(blanks, 40000) + 1);
@@ -204,7 +205,8 @@ TEST(pieces, every_token_read_as_from_chars) {
         }
     }
     // Tokens of a block or more are refused, shorter ones read: with blocks
-    // of 8 bytes, "-123.45" (7 bytes) is read, "-1234.56" (8) is not.
+    // of 8 bytes, "-123.45" (7 bytes) is read, "-1234.56" (8) is not; with
+    // blocks of 16, tokens of 15 bytes are read and of 16 are not.
     {
         const size_t block = rawfile_block;
         rawfile_block = 8;
@@ -214,8 +216,38 @@ TEST(pieces, every_token_read_as_from_chars) {
         EXPECT_EQ(cases, 2);
         EXPECT_EQ(read_text("-123.45 -1234.56 1 ", 1, "4096", "1", &got, &cases), pieces_baddata);
         EXPECT_EQ(cases, 1);
+        // The smallest block the quick readers run with: 15 bytes are
+        // read, 16 (with a minus or without) are not.
+        rawfile_block = 16;
+        const char* const fifteen[] = {"-12345678.90123", "123456789.01234", "-12345678901234"};
+        for (const char* t : fifteen) {
+            EXPECT_EQ(read_text(std::string("1 ") + t + " 2 ", 1, "4096", "1", &got, &cases),
+                      pieces_done)
+                << t;
+            EXPECT_EQ(cases, 3) << t;
+        }
+        const char* const sixteen[] = {"-123456789.01234", "1234567890.12345", "-123456789012345",
+                                       "1234567890123456"};
+        for (const char* t : sixteen) {
+            EXPECT_EQ(read_text(std::string("1 ") + t + " 2 ", 1, "4096", "1", &got, &cases),
+                      pieces_baddata)
+                << t;
+            EXPECT_EQ(cases, 1) << t;
+        }
         rawfile_block = block;
     }
+}
+
+// With the widest vector instructions of this processor, and without them
+// (where it has none, both run the same readers).
+TEST(pieces, every_token_read_as_from_chars) { read_every_token(); }
+
+TEST(pieces, every_token_read_as_from_chars_by_the_narrow_readers) {
+    struct narrow {
+        narrow() { pieces_wide = false; }
+        ~narrow() { pieces_wide = true; }
+    } scope;
+    read_every_token();
 }
 
 // What the workers of a pass found their signals to be.
