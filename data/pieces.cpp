@@ -387,30 +387,40 @@ struct window {
 // The masks 16 bytes at a time (SSE2; a loop elsewhere), and the common
 // numbers read by short_number and long_number.
 struct narrow {
+#ifdef __SSE2__
+    // The masks of the 16 bytes at P.
+    [[gnu::always_inline]] static void sixteen(const char* p, unsigned* space, unsigned* mark) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // Tab to carriage return: c - 9 below 5 as unsigned bytes.
+        const __m128i ctl = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(c, _mm_set1_epi8(9)),
+                                                         _mm_set1_epi8(static_cast<char>(0x80))),
+                                           _mm_set1_epi8(static_cast<char>(0x80 + 5)));
+        const __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), ctl);
+        const __m128i mk = _mm_or_si128(sp, _mm_cmpeq_epi8(c, _mm_set1_epi8('.')));
+        *space = static_cast<unsigned>(_mm_movemask_epi8(sp));
+        *mark = static_cast<unsigned>(_mm_movemask_epi8(mk));
+    }
+
+    [[gnu::always_inline]] static window at(const char* p) {
+        unsigned s0, s1, s2, s3, m0, m1, m2, m3;
+        sixteen(p, &s0, &m0);
+        sixteen(p + 16, &s1, &m1);
+        sixteen(p + 32, &s2, &m2);
+        sixteen(p + 48, &s3, &m3);
+        return {(uint64_t{s3} << 48 | uint64_t{s2} << 32) | (s1 << 16 | s0),
+                (uint64_t{m3} << 48 | uint64_t{m2} << 32) | (m1 << 16 | m0)};
+    }
+#else
     static window at(const char* p) {
         window k{0, 0};
-#ifdef __SSE2__
-        for (int i = 0; i < 4; ++i) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-            // Tab to carriage return: c - 9 below 5 as unsigned bytes.
-            const __m128i ctl =
-                _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(c, _mm_set1_epi8(9)),
-                                             _mm_set1_epi8(static_cast<char>(0x80))),
-                               _mm_set1_epi8(static_cast<char>(0x80 + 5)));
-            const __m128i sp = _mm_or_si128(_mm_cmpeq_epi8(c, _mm_set1_epi8(' ')), ctl);
-            const __m128i mk = _mm_or_si128(sp, _mm_cmpeq_epi8(c, _mm_set1_epi8('.')));
-            k.space |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(sp))} << (16 * i);
-            k.mark |= uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(mk))} << (16 * i);
-        }
-#else
         for (unsigned i = 0; i < 64; ++i) {
             const unsigned char c = static_cast<unsigned char>(p[i]);
             k.space |= uint64_t{is_space(c)} << i;
             k.mark |= uint64_t{is_space(c) || c == '.'} << i;
         }
-#endif
         return k;
     }
+#endif
 
     // The token of LEN bytes at T, its first point at AT (LEN when it has
     // none), when it is a common number: true and its value in *OUT.
