@@ -222,8 +222,8 @@ namespace {
 // operations are those of add_run, in the same order, so every sum comes out
 // the same to the last bit. A case that add_run would take apart (a value
 // beyond its lane's limit, a record with no value yet) goes to add_run for
-// every variable of the group. M[j] null, or j at LANES or beyond: nothing
-// is added for variable j, and X[j] is not read.
+// every variable of the group. Nothing is added where M[j] is null, and
+// X[j] is not read for j at LANES or beyond.
 #define TARN_AVX512 gnu::target("avx2,avx512f,avx512vl")
 
 [[TARN_AVX512]] inline void twosum8(__m512d& s, __m512d& c, __m512d x) {
