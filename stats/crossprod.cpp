@@ -1,6 +1,8 @@
 // Shifted sums and cross-products, listwise and pairwise.
 #include "stats/crossprod.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -9,6 +11,84 @@
 #include "stats/packed.h"
 
 namespace {
+
+// The triangle of cross-products of one complete case: row i, contiguous,
+// gets d_i d_j for j from i on. Each product is rounded and then added, as
+// the loop below does one by one; AVX-512 does it eight at a time, with
+// the same two roundings each, so the sums are the same to the bit. (The
+// rest of a row goes one by one: masked stores cost more than they save.)
+// Whether the processor has AVX-512 (asked once).
+bool wide() {
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+}
+
+void add_triangle_plain(double* row, const double* d, int k) {
+    for (int i = 0; i < k; ++i) {
+        const double di = d[i];
+        const int len = k - i;
+        for (int j = 0; j < len; ++j) row[j] += di * d[i + j];
+        row += len;
+    }
+}
+
+[[gnu::target("avx512f")]] void add_triangle_avx512(double* row, const double* d, int k) {
+    for (int i = 0; i < k; ++i) {
+        const __m512d di = _mm512_set1_pd(d[i]);
+        const double* dj = d + i;
+        const int len = k - i;
+        int j = 0;
+        for (; j + 8 <= len; j += 8) {
+            const __m512d p = _mm512_mul_pd(di, _mm512_loadu_pd(dj + j));
+            _mm512_storeu_pd(row + j, _mm512_add_pd(_mm512_loadu_pd(row + j), p));
+        }
+        for (; j < len; ++j) row[j] += d[i] * dj[j];
+        row += len;
+    }
+}
+
+// Whether no value of X[0] .. X[K - 1] is MISSING (x != missing, so a
+// NaN code finds none), eight at a time.
+[[gnu::target("avx512f")]] bool none_missing_avx512(const double* x, int k, double missing) {
+    const __m512d code = _mm512_set1_pd(missing);
+    int i = 0;
+    for (; i + 8 <= k; i += 8)
+        if (_mm512_cmp_pd_mask(_mm512_loadu_pd(x + i), code, _CMP_NEQ_UQ) != 0xFF) return false;
+    bool all = true;
+    for (; i < k; ++i) all &= x[i] != missing;
+    return all;
+}
+
+// D[i] = (X[i] - SHIFT[i]) SCALE[i], eight at a time, with the same two
+// roundings each; whether one lies beyond LIMIT (or is no number).
+[[gnu::target("avx512f")]] bool deviations_avx512(const double* x, const double* shift,
+                                                  const double* scale, double* d, int k,
+                                                  double limit) {
+    const __m512d lim = _mm512_set1_pd(limit);
+    __mmask8 far = 0;
+    int i = 0;
+    for (; i + 8 <= k; i += 8) {
+        const __m512d v =
+            _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(x + i), _mm512_loadu_pd(shift + i)),
+                          _mm512_loadu_pd(scale + i));
+        _mm512_storeu_pd(d + i, v);
+        // Not |v| <= limit: beyond it, or unordered.
+        far |= _mm512_cmp_pd_mask(_mm512_abs_pd(v), lim, _CMP_NLE_UQ);
+    }
+    bool beyond = far != 0;
+    for (; i < k; ++i) {
+        d[i] = (x[i] - shift[i]) * scale[i];
+        beyond |= !(std::fabs(d[i]) <= limit);
+    }
+    return beyond;
+}
+
+void add_triangle(double* row, const double* d, int k) {
+    if (wide())
+        add_triangle_avx512(row, d, k);
+    else
+        add_triangle_plain(row, d, k);
+}
 
 // The power of two that brings V near 1: 2^-e for V = m * 2^e, kept within
 // the range where it and its inverse are normal doubles; 1 for 0.
@@ -160,7 +240,10 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
     const int k = a->nvars;
     ++a->cases;
     bool complete = true;
-    for (int i = 0; i < k; ++i) complete &= x[i] != missing;
+    if (wide())
+        complete = none_missing_avx512(x, k, missing);
+    else
+        for (int i = 0; i < k; ++i) complete &= x[i] != missing;
     if (!complete && !a->pairwise) return;
     if (a->unshifted > 0) set_shifts(a, x, missing);
     if (a->unscaled > 0) set_scales(a, x, missing);
@@ -171,21 +254,19 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
         // A deviation beyond the limit (or one whose difference overflows)
         // is rare: looked for once a case.
         bool far = false;
-        for (int i = 0; i < k; ++i) {
-            d[i] = (x[i] - a->shift[i]) * a->scale[i];
-            far |= !(std::fabs(d[i]) <= deviation_limit);
+        if (wide()) {
+            far = deviations_avx512(x, a->shift, a->scale, d, k, deviation_limit);
+        } else {
+            for (int i = 0; i < k; ++i) {
+                d[i] = (x[i] - a->shift[i]) * a->scale[i];
+                far |= !(std::fabs(d[i]) <= deviation_limit);
+            }
         }
         if (far)
             for (int i = 0; i < k; ++i) d[i] = deviation_of(a, i, x[i]);
         for (int i = 0; i < k; ++i) a->sum[i] += d[i];
         // Row i of the triangle is contiguous: cp[(i,i)] .. cp[(i,k-1)].
-        double* row = a->cp;
-        for (int i = 0; i < k; ++i) {
-            const double di = d[i];
-            const int len = k - i;
-            for (int j = 0; j < len; ++j) row[j] += di * d[i + j];
-            row += len;
-        }
+        add_triangle(a->cp, d, k);
         return;
     }
 

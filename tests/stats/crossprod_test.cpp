@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -328,4 +329,50 @@ TEST(crossprod, counts_go_beyond_sixteen_bits) {
     EXPECT_EQ(mean, 0.5);
     // SS = 40000 / 4 = 10000, sd = sqrt(10000 / 39999).
     EXPECT_NEAR(sd, std::sqrt(10000.0 / 39999.0), 1e-15);
+}
+
+// Each sum of a complete case's products is the product rounded, then
+// added, in case order, whatever the width of the vectors that do it: the
+// triangle and the sums must be, to the bit, what the plain formula gives
+// from the accumulator's own shifts and scales (set by the first two cases
+// here and not moved after: the values stay near their first ones), for
+// every number of variables from 1 to 21 (rows of every length, with and
+// without a part of eight). A missing code in a case drops it whole.
+TEST(crossprod, complete_cases_as_the_plain_formula_to_the_bit) {
+    for (int k = 1; k <= 21; ++k) {
+        auto a = std::make_unique<crossprod>();
+        crossprod_start(a.get(), k, false);
+        std::vector<std::vector<double>> rows;
+        unsigned h = 12345u + static_cast<unsigned>(k);
+        for (int c = 0; c < 40; ++c) {
+            std::vector<double> x(static_cast<size_t>(k));
+            for (int i = 0; i < k; ++i) {
+                h = h * 1103515245u + 12345u;
+                x[static_cast<size_t>(i)] = 1000.0 * (i + 1) + static_cast<double>(h >> 8) / 1e5;
+            }
+            if (c == 17) x[static_cast<size_t>(k / 2)] = -999;  // dropped
+            rows.push_back(x);
+            crossprod_add(a.get(), x.data(), -999);
+        }
+        std::vector<double> sum(static_cast<size_t>(k), 0.0),
+            cp(static_cast<size_t>(k * (k + 1) / 2), 0.0);
+        for (int c = 0; c < 40; ++c) {
+            if (c == 17) continue;
+            std::vector<double> d(static_cast<size_t>(k));
+            for (int i = 0; i < k; ++i)
+                d[static_cast<size_t>(i)] =
+                    (rows[static_cast<size_t>(c)][static_cast<size_t>(i)] - a->shift[i]) *
+                    a->scale[i];
+            for (int i = 0; i < k; ++i) {
+                sum[static_cast<size_t>(i)] += d[static_cast<size_t>(i)];
+                for (int j = i; j < k; ++j)
+                    cp[static_cast<size_t>(packed_index(i, j, k))] +=
+                        d[static_cast<size_t>(i)] * d[static_cast<size_t>(j)];
+            }
+        }
+        SCOPED_TRACE("variables " + std::to_string(k));
+        EXPECT_EQ(a->complete, 39);
+        EXPECT_EQ(std::memcmp(a->sum, sum.data(), sizeof(double) * sum.size()), 0);
+        EXPECT_EQ(std::memcmp(a->cp, cp.data(), sizeof(double) * cp.size()), 0);
+    }
 }
