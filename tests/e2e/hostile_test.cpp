@@ -125,6 +125,15 @@ plain_run run_in(const std::string& prog, const std::string& cwd, const tempdir&
         chmod(logs.file("keys.txt").c_str(), 0644);
     }
     std::string exe = std::string(TARN_BUILD_DIR) + "/" + prog;
+    // The screen log goes through a pipe, which the limit does not touch.
+    // It is made before the program starts: made after, it could find the
+    // name free and make a plain file of it, under the limit.
+    const std::string fifo = logs.file("log.fifo");
+    if (fsize) {
+        std::remove(fifo.c_str());
+        mkfifo(fifo.c_str(), 0666);
+        chmod(fifo.c_str(), 0666);
+    }
     pid_t pid = fork();
     if (pid == 0) {
         if (nobody && geteuid() == 0) {
@@ -147,10 +156,6 @@ plain_run run_in(const std::string& prog, const std::string& cwd, const tempdir&
     plain_run res;
     std::thread reader;
     if (fsize) {
-        // The screen log goes through a pipe, which the limit does not touch.
-        std::string fifo = logs.file("log.fifo");
-        mkfifo(fifo.c_str(), 0666);
-        chmod(fifo.c_str(), 0666);
         reader = std::thread([&res, fifo] {
             std::ifstream in(fifo, std::ios::binary);
             res.screens.assign(std::istreambuf_iterator<char>(in),
