@@ -422,6 +422,13 @@ struct narrow {
     }
 #endif
 
+    // The first bit set in X, or 63 when there is none: a bit set at 63
+    // costs less than the test for none on processors that count trailing
+    // zeros with no answer for none.
+    static unsigned first(uint64_t x) {
+        return static_cast<unsigned>(__builtin_ctzll(x | uint64_t{1} << 63));
+    }
+
     // The token of LEN bytes at T, its first point at AT (LEN when it has
     // none), when it is a common number: true and its value in *OUT.
     static bool number(const char* t, unsigned len, unsigned at, double* out) {
@@ -502,6 +509,11 @@ constexpr widetables wide_tables = make_widetables();
 // registers: the digits shuffled into place, checked at once, and combined
 // into two numbers of eight digits by three multiply-adds.
 struct wide {
+    // The first bit set in X, or 64 when there is none.
+    [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline unsigned first(uint64_t x) {
+        return static_cast<unsigned>(std::countr_zero(x));
+    }
+
     [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline uint32_t space32(__m256i c) {
         const __m256i table =
             _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, 9, 10, 11, 12, 13, 0, 0, ' ', 0, 0, 0, 0,
@@ -652,13 +664,14 @@ template <class K, bool tiny>
             const unsigned s = static_cast<unsigned>(std::countr_zero(starts));
             starts &= starts - 1;
             const char* const t = w + s;
-            // 64 when the token runs on to the window's end or beyond.
-            const unsigned len = static_cast<unsigned>(std::countr_zero(k.space >> s));
-            const unsigned at = static_cast<unsigned>(std::countr_zero(k.mark >> s));
+            // At least 64 - S when the token runs on to the window's end or
+            // beyond.
+            const unsigned len = K::first(k.space >> s);
+            const unsigned at = K::first(k.mark >> s);
             double x;
             if (!tiny && K::number(t, len, at, &x)) {
                 put(x);
-            } else if (len == 64 && s != 0) {
+            } else if (s != 0 && s + len >= 64) {
                 next = t;  // a window of its own
                 break;
             } else {
@@ -669,8 +682,8 @@ template <class K, bool tiny>
                     break;
                 }
                 put(y);
-                if (len == 64) {
-                    next = e;  // a window after it
+                if (e >= next) {
+                    next = e;  // it ran on beyond the window: the next after it
                     break;
                 }
             }
