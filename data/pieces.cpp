@@ -443,23 +443,26 @@ struct narrow {
 #ifdef __x86_64__
 #define TARN_WIDE 1
 
-// How the wide reader takes a common number of N bytes after its sign (0
-// to 15), its point at AT (N when it has none): the byte shuffle that drops
-// the point and puts the digits at the end of 16 bytes, zeros before them,
-// and the powers of ten to divide by, positive and negative. A point alone
-// is shuffled in, so that it fails as no digit.
+// How the wide reader takes a common number of LEN bytes (1 to 15), with
+// or without a minus, its point at AT (LEN when it has none), counted from
+// its first byte: the byte shuffle that drops the minus and the point and
+// puts the digits at the end of 16 bytes, zeros before them, and the power
+// of ten to divide by, negative after a minus. A point alone, or a minus
+// alone, has the point or the white space after the minus shuffled in, so
+// that it fails as no digit.
 struct shape {
     int8_t take[16];
-    double by[2];
+    double by, unused;
 };
 
-// The shapes, N * 16 + AT, after the constants of the reader.
+// The shapes, by minus, length and point (256 NEG + 16 LEN + AT), and the
+// constants of the reader.
 struct alignas(64) widetables {
+    shape s[2 * 16 * 16];
     uint8_t zero[16], over[16];
     int8_t tens[16];
     int16_t hundreds[8], tenthousands[8];
     double weights[2];
-    shape s[16 * 16];
 };
 
 constexpr widetables make_widetables() {
@@ -475,25 +478,22 @@ constexpr widetables make_widetables() {
     }
     t.weights[0] = 1e8;
     t.weights[1] = 1.0;
-    // A minus alone (no byte after it, the point at 0): its shape takes
-    // the white space after it, no digit.
-    t.s[0].take[15] = 0;
-    for (int i = 0; i < 15; ++i) t.s[0].take[i] = static_cast<int8_t>(0x80);
-    for (int n = 1; n < 16; ++n) {
-        for (int at = 0; at <= n; ++at) {
-            shape& h = t.s[n * 16 + at];
-            for (auto& b : h.take) b = static_cast<int8_t>(0x80);  // a zero
-            const int digits = at < n ? n - 1 : n;
-            const int frac = at < n ? n - 1 - at : 0;
-            if (digits == 0) {
-                h.take[15] = static_cast<int8_t>(at);
-            } else {
-                int d = 16 - digits;
-                for (int i = 0; i < n; ++i)
-                    if (i != at) h.take[d++] = static_cast<int8_t>(i);
+    for (int neg = 0; neg < 2; ++neg) {
+        for (int len = 1; len < 16; ++len) {
+            for (int at = neg; at <= len; ++at) {
+                shape& h = t.s[neg * 256 + len * 16 + at];
+                for (auto& b : h.take) b = static_cast<int8_t>(0x80);  // a zero
+                const int digits = len - neg - (at < len ? 1 : 0);
+                const int frac = at < len ? len - 1 - at : 0;
+                if (digits == 0) {
+                    h.take[15] = static_cast<int8_t>(at);
+                } else {
+                    int d = 16 - digits;
+                    for (int i = neg; i < len; ++i)
+                        if (i != at) h.take[d++] = static_cast<int8_t>(i);
+                }
+                h.by = divisors[neg][frac];
             }
-            h.by[0] = divisors[0][frac];
-            h.by[1] = divisors[1][frac];
         }
     }
     return t;
@@ -543,17 +543,16 @@ struct wide {
     [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline bool number(const char* t, unsigned len,
                                                                       unsigned at, double* out) {
         // Tokens of up to 15 bytes, shorter than any block that is not
-        // tiny; a minus alone has a shape that fails.
+        // tiny.
         if (len - 1 >= 15) return false;
         const unsigned neg = *t == '-';
-        const unsigned n = len - neg;
         // The tables through a pointer the compiler cannot see through, so
         // that it takes the constants from memory as operands rather than
         // build them in registers again after every call in the loop.
         const widetables* w = &wide_tables;
         asm("" : "+r"(w));
-        const shape& h = w->s[size_t{n} * 16 + at - neg];
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + neg));
+        const shape& h = w->s[size_t{neg} * 256 + len * 16 + at];
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
         v = _mm_shuffle_epi8(_mm_sub_epi8(v, load(w->zero)), load(h.take));
         // A byte above 9 gets its top bit set by adding 0x76 (saturated).
         if (_mm_movemask_epi8(_mm_adds_epu8(v, load(w->over))) != 0) return false;
@@ -564,7 +563,7 @@ struct wide {
         // The first eight digits times 10^8 and the last eight: below 2^53,
         // exact as doubles, their sum too.
         const __m128d e = _mm_mul_pd(_mm_cvtepi32_pd(v), _mm_load_pd(w->weights));
-        *out = _mm_cvtsd_f64(_mm_hadd_pd(e, e)) / h.by[neg];
+        *out = _mm_cvtsd_f64(_mm_hadd_pd(e, e)) / h.by;
         return true;
     }
 
