@@ -509,9 +509,10 @@ constexpr widetables wide_tables = make_widetables();
 // registers: the digits shuffled into place, checked at once, and combined
 // into two numbers of eight digits by three multiply-adds.
 struct wide {
-    // The first bit set in X, or 64 when there is none.
+    // The first bit set in X, or 64 when there is none (the instruction
+    // itself, which spares a test for none).
     [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline unsigned first(uint64_t x) {
-        return static_cast<unsigned>(std::countr_zero(x));
+        return static_cast<unsigned>(_tzcnt_u64(x));
     }
 
     [[gnu::target("avx2,bmi,bmi2,popcnt")]] static inline uint32_t space32(__m256i c) {
@@ -637,6 +638,7 @@ template <class K, bool tiny>
     const int16_t* dst = slot + v0;  // the slot of the next value
     const int16_t* const last = slot + n;
     int64_t cases = 0;
+    bool bad = false;  // a token is no number
     auto put = [&](double x) {
         cur[*dst] = x;
         if (++dst == last) {
@@ -655,7 +657,7 @@ template <class K, bool tiny>
     // before it then white space), and so is the byte after a window whose
     // tokens all ended in it. No token starts at END or in the 64 bytes
     // after it: there lie the rest of the last token and blanks.
-    for (const char* w = p; w < end && !pc->bad;) {
+    for (const char* w = p; w < end && !bad;) {
         const window k = K::at(w);
         uint64_t starts = ~k.space & ((k.space << 1) | 1);
         const char* next = w + 64;
@@ -677,7 +679,7 @@ template <class K, bool tiny>
                 const char* e;
                 double y;  // apart from x, whose address is not taken
                 if (!other_number(t, lim, block, &y, &e)) {
-                    pc->bad = true;
+                    bad = true;
                     break;
                 }
                 put(y);
@@ -690,11 +692,12 @@ template <class K, bool tiny>
         w = next;
     }
     pc->cases = cases;
+    pc->bad = bad;
     const int v = static_cast<int>(dst - slot);
     // The tokens of the piece read so far: those of the case it began
     // with, of its complete cases and of the case it leaves unfinished.
     const int64_t read = inhead ? v - v0 : (v0 != 0 ? n - v0 : 0) + cases * n + v;
-    if (pc->bad) pc->badat = pc->first + read;
+    if (bad) pc->badat = pc->first + read;
     if (inhead) {
         copy_values(ps.map, v0, v, cur, pc->head.data());
         pc->heads = v - v0;
