@@ -871,6 +871,11 @@ public:
         sigfillset(&all);
         for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&all, sig);
         pthread_sigmask(SIG_BLOCK, &all, &old);
+        // The workers wait for the lock until every one has been made: at
+        // work, they fault in the pages of their blocks, and the making of
+        // each further thread's stack waits on that (the fifteen threads
+        // took 5 to 12 ms to make, and now take under 1).
+        std::lock_guard<std::mutex> hold(mutex_);
         for (int i = 0; i < threads; ++i) {
             try {
                 workers_.emplace_back([this] { work(); });
