@@ -356,6 +356,10 @@ int scale_of(double w) {
     return e;
 }
 
+// X 2^E; the same as ldexp, without its call where E is 0, as it mostly is
+// when the pieces of a file are merged.
+double times2(double x, int e) { return e == 0 ? x : std::ldexp(x, e); }
+
 // Adds the double-double X to the compensated sum (*S, *C).
 void add_dd(double* s, double* c, dd x) {
     dd t = two_sum(*s, x.hi);
@@ -378,10 +382,10 @@ void moments_merge(moments* a, const moments& b) {
         for (int k = 0; k < 4; ++k) {
             const int shift_a = an ? -(k + 1) * (f - a->scale[0]) : 0;
             const int shift_b = bn ? -(k + 1) * (f - b.scale[0]) : 0;
-            a->s[k][0] = std::ldexp(a->s[k][0], shift_a);
-            a->c[k][0] = std::ldexp(a->c[k][0], shift_a);
+            a->s[k][0] = times2(a->s[k][0], shift_a);
+            a->c[k][0] = times2(a->c[k][0], shift_a);
             add_dd(&a->s[k][0], &a->c[k][0],
-                   dd{std::ldexp(b.s[k][0], shift_b), std::ldexp(b.c[k][0], shift_b)});
+                   dd{times2(b.s[k][0], shift_b), times2(b.c[k][0], shift_b)});
         }
         if (an || bn) {
             a->scale[0] = f;
@@ -404,8 +408,8 @@ void moments_merge(moments* a, const moments& b) {
         if (an || bn || apart) {
             const int up = an ? e - a->scale[1] : 0;
             for (int k = 0; k < 4; ++k) {
-                a->s[k][1] = std::ldexp(a->s[k][1], -(k + 1) * up);
-                a->c[k][1] = std::ldexp(a->c[k][1], -(k + 1) * up);
+                a->s[k][1] = times2(a->s[k][1], -(k + 1) * up);
+                a->c[k][1] = times2(a->c[k][1], -(k + 1) * up);
             }
             static const double binom[5][5] = {
                 {1}, {1, 1}, {1, 2, 1}, {1, 3, 3, 1}, {1, 4, 6, 4, 1}};
@@ -416,7 +420,7 @@ void moments_merge(moments* a, const moments& b) {
             sj[0] = dd{static_cast<double>(b.n), 0.0};
             for (int j = 1; j <= 4; ++j) {
                 dd x = two_sum(b.s[j - 1][1], b.c[j - 1][1]);
-                sj[j] = dd{std::ldexp(x.hi, j * rexp), std::ldexp(x.lo, j * rexp)};
+                sj[j] = dd{times2(x.hi, j * rexp), times2(x.lo, j * rexp)};
             }
             for (int k = 1; k <= 4; ++k) {
                 dd sum{0.0, 0.0};
