@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "stats/packed.h"
@@ -228,7 +229,10 @@ double mean(double shift, double s, int64_t n, double scale) {
 
 void crossprod_start(crossprod* a, int nvars, bool pairwise) {
     assert(nvars >= 1 && nvars <= crossprod_max_vars);
-    std::memset(static_cast<void*>(a), 0, sizeof *a);
+    // Listwise, nothing reads or writes the pairwise sums, six sevenths of
+    // the record: they are left as they are (a data pass in pieces empties
+    // a record for every piece).
+    std::memset(static_cast<void*>(a), 0, pairwise ? sizeof *a : offsetof(crossprod, pn));
     a->nvars = nvars;
     a->pairwise = pairwise;
     a->unshifted = nvars;
