@@ -179,17 +179,25 @@ onevar_file=$(gen $((6800000 / scale)) 10)
 rtable_file=$(gen $((1300000 / scale)) 51)
 echo
 [ "$scale" != 1 ] && echo "(BENCH_SCALE=$scale: small files, figures not the real ones)"
-# What the machine gives 8 threads now: 8 bare passes at once against one.
-# On a machine busy with other work this is well below 8, and so is every
-# speed-up below.
-t0=$(now)
-"$build/bench/bench_bare" "$onevar_file" > /dev/null
-t1=$(now)
-for ((i = 0; i < 8; i++)); do "$build/bench/bench_bare" "$onevar_file" > /dev/null & done
-wait
-t2=$(now)
-echo "8 bare passes at once did $(awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {printf "%.1f", 8 * (b - a) / (c - b)}') times the work of one in the same time (the machine's own speed-up for 8 threads now)"
+# What the machine gives 8 threads now: 8 bare passes at once against one,
+# taken just before each file's rounds. On a machine busy with other work
+# this is well below 8, and so is every speed-up after it; where one core
+# alone runs faster than each of eight together, it is below 8 too.
+declare -A machine8
+machine_speedup() {  # machine_speedup NAME FILE
+    local t0 t1 t2 i
+    t0=$(now)
+    "$build/bench/bench_bare" "$2" > /dev/null
+    t1=$(now)
+    for ((i = 0; i < 8; i++)); do "$build/bench/bench_bare" "$2" > /dev/null & done
+    wait
+    t2=$(now)
+    machine8[$1]=$(awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {printf "%.1f", 8 * (b - a) / (c - b)}')
+    echo "8 bare passes at once did ${machine8[$1]} times the work of one in the same time (the machine's own speed-up for 8 threads now)"
+}
+machine_speedup onevar "$onevar_file"
 bench_file onevar onevar onevar_keys "$onevar_file" 10
+machine_speedup rtable "$rtable_file"
 bench_file rtable rtable rtable_keys "$rtable_file" 51
 
 ok=0
@@ -213,7 +221,7 @@ ok=0
 speedup=$(awk -v s="${speedup8[rtable]}" 'BEGIN {printf "%.2f", s}')
 awk -v s="$speedup" 'BEGIN {exit !(s >= 5)}' && ok=1
 verdict $ok
-echo "rtable listwise, 8 threads against 1: ${speedup} times   (target >= 5: $said)"
+echo "rtable listwise, 8 threads against 1: ${speedup} times   (target >= 5: $said; the machine's own speed-up for 8 threads before these rounds: ${machine8[rtable]})"
 
 # The NIST sets, each in pieces of 7 bytes: ONEVAR with the means and RTABLE
 # (sets of 2 or more variables), the same printer.wrk on every thread count.
