@@ -13,55 +13,48 @@
 
 namespace {
 
-// The triangle of cross-products of one complete case: row i, contiguous,
-// gets d_i d_j for j from i on. Each product is rounded and then added, as
-// the loop below does one by one; AVX-512 does it eight at a time, with
-// the same two roundings each, so the sums are the same to the bit. (The
-// rest of a row goes one by one: masked stores cost more than they save.)
-// Whether the processor has AVX-512 (asked once).
+// Whether the processor has AVX-512 (asked once). The loops that use it
+// do each value's operations as the plain loops below do, with the same
+// roundings, so the sums are the same to the bit; what is left of a loop
+// beyond its last eight goes to the plain one (masked stores cost more
+// than they save).
 bool wide() {
     static const bool has = __builtin_cpu_supports("avx512f");
     return has;
 }
 
-void add_triangle_plain(double* row, const double* d, int k) {
-    for (int i = 0; i < k; ++i) {
-        const double di = d[i];
-        const int len = k - i;
-        for (int j = 0; j < len; ++j) row[j] += di * d[i + j];
-        row += len;
-    }
-}
-
-[[gnu::target("avx512f")]] void add_triangle_avx512(double* row, const double* d, int k) {
-    for (int i = 0; i < k; ++i) {
-        const __m512d di = _mm512_set1_pd(d[i]);
-        const double* dj = d + i;
-        const int len = k - i;
-        int j = 0;
-        for (; j + 8 <= len; j += 8) {
-            const __m512d p = _mm512_mul_pd(di, _mm512_loadu_pd(dj + j));
-            _mm512_storeu_pd(row + j, _mm512_add_pd(_mm512_loadu_pd(row + j), p));
-        }
-        for (; j < len; ++j) row[j] += d[i] * dj[j];
-        row += len;
-    }
-}
-
-// Whether no value of X[0] .. X[K - 1] is MISSING (x != missing, so a
-// NaN code finds none), eight at a time.
-[[gnu::target("avx512f")]] bool none_missing_avx512(const double* x, int k, double missing) {
-    const __m512d code = _mm512_set1_pd(missing);
-    int i = 0;
-    for (; i + 8 <= k; i += 8)
-        if (_mm512_cmp_pd_mask(_mm512_loadu_pd(x + i), code, _CMP_NEQ_UQ) != 0xFF) return false;
+// Whether no value of X[I] .. X[K - 1] is MISSING (x != missing, so a NaN
+// code finds none).
+bool none_missing_from(const double* x, int i, int k, double missing) {
     bool all = true;
     for (; i < k; ++i) all &= x[i] != missing;
     return all;
 }
 
-// D[i] = (X[i] - SHIFT[i]) SCALE[i], eight at a time, with the same two
-// roundings each; whether one lies beyond LIMIT (or is no number).
+[[gnu::target("avx512f")]] bool none_missing_avx512(const double* x, int k, double missing) {
+    const __m512d code = _mm512_set1_pd(missing);
+    int i = 0;
+    for (; i + 8 <= k; i += 8)
+        if (_mm512_cmp_pd_mask(_mm512_loadu_pd(x + i), code, _CMP_NEQ_UQ) != 0xFF) return false;
+    return none_missing_from(x, i, k, missing);
+}
+
+bool none_missing(const double* x, int k, double missing) {
+    return wide() ? none_missing_avx512(x, k, missing) : none_missing_from(x, 0, k, missing);
+}
+
+// D[i] = (X[i] - SHIFT[i]) SCALE[i] for i from I to K - 1; whether one
+// lies beyond LIMIT (or is no number).
+bool deviations_from(const double* x, const double* shift, const double* scale, double* d, int i,
+                     int k, double limit) {
+    bool beyond = false;
+    for (; i < k; ++i) {
+        d[i] = (x[i] - shift[i]) * scale[i];
+        beyond |= !(std::fabs(d[i]) <= limit);
+    }
+    return beyond;
+}
+
 [[gnu::target("avx512f")]] bool deviations_avx512(const double* x, const double* shift,
                                                   const double* scale, double* d, int k,
                                                   double limit) {
@@ -76,19 +69,44 @@ void add_triangle_plain(double* row, const double* d, int k) {
         // Not |v| <= limit: beyond it, or unordered.
         far |= _mm512_cmp_pd_mask(_mm512_abs_pd(v), lim, _CMP_NLE_UQ);
     }
-    bool beyond = far != 0;
-    for (; i < k; ++i) {
-        d[i] = (x[i] - shift[i]) * scale[i];
-        beyond |= !(std::fabs(d[i]) <= limit);
-    }
-    return beyond;
+    return deviations_from(x, shift, scale, d, i, k, limit) || far != 0;
 }
 
+bool deviations(const double* x, const double* shift, const double* scale, double* d, int k,
+                double limit) {
+    return wide() ? deviations_avx512(x, shift, scale, d, k, limit)
+                  : deviations_from(x, shift, scale, d, 0, k, limit);
+}
+
+// ROW[j] += DI D[j] for j from J to LEN - 1: each product rounded, then
+// added.
+void add_products_from(double* row, double di, const double* d, int j, int len) {
+    for (; j < len; ++j) row[j] += di * d[j];
+}
+
+[[gnu::target("avx512f")]] void add_products_avx512(double* row, double di, const double* d,
+                                                    int len) {
+    const __m512d v = _mm512_set1_pd(di);
+    int j = 0;
+    for (; j + 8 <= len; j += 8) {
+        const __m512d p = _mm512_mul_pd(v, _mm512_loadu_pd(d + j));
+        _mm512_storeu_pd(row + j, _mm512_add_pd(_mm512_loadu_pd(row + j), p));
+    }
+    add_products_from(row, di, d, j, len);
+}
+
+// The triangle of cross-products of one complete case: row i, contiguous
+// (cp[(i,i)] .. cp[(i,k-1)]), gets d_i d_j for j from i on.
 void add_triangle(double* row, const double* d, int k) {
-    if (wide())
-        add_triangle_avx512(row, d, k);
-    else
-        add_triangle_plain(row, d, k);
+    const bool vectors = wide();
+    for (int i = 0; i < k; ++i) {
+        const int len = k - i;
+        if (vectors)
+            add_products_avx512(row, d[i], d + i, len);
+        else
+            add_products_from(row, d[i], d + i, 0, len);
+        row += len;
+    }
 }
 
 // The power of two that brings V near 1: 2^-e for V = m * 2^e, kept within
@@ -243,11 +261,7 @@ void crossprod_start(crossprod* a, int nvars, bool pairwise) {
 void crossprod_add(crossprod* a, const double* x, double missing) {
     const int k = a->nvars;
     ++a->cases;
-    bool complete = true;
-    if (wide())
-        complete = none_missing_avx512(x, k, missing);
-    else
-        for (int i = 0; i < k; ++i) complete &= x[i] != missing;
+    const bool complete = none_missing(x, k, missing);
     if (!complete && !a->pairwise) return;
     if (a->unshifted > 0) set_shifts(a, x, missing);
     if (a->unscaled > 0) set_scales(a, x, missing);
@@ -257,19 +271,9 @@ void crossprod_add(crossprod* a, const double* x, double missing) {
         ++a->complete;
         // A deviation beyond the limit (or one whose difference overflows)
         // is rare: looked for once a case.
-        bool far = false;
-        if (wide()) {
-            far = deviations_avx512(x, a->shift, a->scale, d, k, deviation_limit);
-        } else {
-            for (int i = 0; i < k; ++i) {
-                d[i] = (x[i] - a->shift[i]) * a->scale[i];
-                far |= !(std::fabs(d[i]) <= deviation_limit);
-            }
-        }
-        if (far)
+        if (deviations(x, a->shift, a->scale, d, k, deviation_limit))
             for (int i = 0; i < k; ++i) d[i] = deviation_of(a, i, x[i]);
         for (int i = 0; i < k; ++i) a->sum[i] += d[i];
-        // Row i of the triangle is contiguous: cp[(i,i)] .. cp[(i,k-1)].
         add_triangle(a->cp, d, k);
         return;
     }

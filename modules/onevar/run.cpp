@@ -44,8 +44,6 @@ struct pass_state {
 // Adds the cases held back to the variables' sums.
 void flush(pass_state* st) {
     if (st->held == 0) return;
-    if (st->vars.empty())
-        for (onevar_var* v = st->head->first; v; v = v->next) st->vars.push_back(&v->m);
     moments_add_cases(st->vars.data(), st->width, st->run.data(), static_cast<size_t>(st->width),
                       st->held, st->missing, st->head->means != 0);
     st->held = 0;
@@ -65,9 +63,8 @@ void flush(pass_state* st) {
 struct alignas(64) piece_sums {
     std::vector<moments> m;
     std::vector<double> run;
-    std::vector<char> loose;                // by retained variable
+    std::vector<moments*> sums;             // m's records by retained variable, null where loose
     std::vector<std::vector<double>> kept;  // the values of a loose variable
-    std::vector<moments*> sums;             // m's records, null where loose
     int held = 0;
     int width = 0;
     double missing = 0.0;
@@ -77,7 +74,7 @@ struct alignas(64) piece_sums {
 void flush_piece(piece_sums* ps) {
     const size_t width = static_cast<size_t>(ps->width);
     for (size_t k = 0; k < width; ++k) {
-        if (!ps->loose[k]) continue;
+        if (ps->sums[k]) continue;
         for (int c = 0; c < ps->held; ++c)
             ps->kept[k].push_back(ps->run[static_cast<size_t>(c) * width + k]);
     }
@@ -94,7 +91,6 @@ void* piece_make(void* ctx, rawpass*) {
     ps->missing = st->missing;
     ps->means = st->head->means != 0;
     ps->m.assign(static_cast<size_t>(st->width), moments{});
-    ps->loose.assign(static_cast<size_t>(st->width), 0);
     ps->kept.resize(static_cast<size_t>(st->width));
     for (moments& m : ps->m) ps->sums.push_back(&m);
     ps->run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(st->width), 0.0);
@@ -118,7 +114,7 @@ void piece_fold(void* ctx, rawpass*, void* acc) {
     flush_piece(ps);
     size_t k = 0;
     for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
-        if (ps->loose[k]) {
+        if (!ps->sums[k]) {
             std::vector<double>& kept = ps->kept[k];
             for (size_t at = 0; at < kept.size(); at += run_cases) {
                 const int count = static_cast<int>(std::min<size_t>(run_cases, kept.size() - at));
@@ -161,10 +157,9 @@ void piece_settle(void* ctx, rawpass*) {
 void piece_begin(void* ctx, void* acc) {
     const auto* st = static_cast<const pass_state*>(ctx);
     auto* ps = static_cast<piece_sums*>(acc);
-    for (size_t k = 0; k < ps->loose.size(); ++k) {
+    for (size_t k = 0; k < ps->sums.size(); ++k) {
         const bool anchored = k < st->anchored.size() && st->anchored[k];
-        ps->loose[k] = !anchored && st->settled;
-        ps->sums[k] = ps->loose[k] ? nullptr : &ps->m[k];
+        ps->sums[k] = !anchored && st->settled ? nullptr : &ps->m[k];
         if (anchored) moments_anchor(&ps->m[k], st->anchor[k]);
     }
 }
@@ -312,6 +307,7 @@ void run(onevar_list* head) {
 
     pass_state st{head, std::numeric_limits<double>::quiet_NaN(), k, 0,
                   std::vector<double>(static_cast<size_t>(run_cases) * static_cast<size_t>(k))};
+    for (onevar_var* v = head->first; v; v = v->next) st.vars.push_back(&v->m);
     rawpass p;
     p.filename = filename;
     p.retain_map = map;
