@@ -1,6 +1,7 @@
-// The data pass of a raw data file on every core. The data section of a
-// regular file is cut into pieces of a fixed size (piece_size, the same for
-// any number of threads). A first parallel step reads each piece and counts
+// The data pass of a raw data file on every core: the pool that runs the
+// pieces and merges them (the token reader is data/tokens). The data
+// section of a regular file is cut into pieces of a fixed size (piece_size,
+// the same for any number of threads). A first parallel step reads each piece and counts
 // the tokens that start in it, so that each piece knows which value of which
 // case it starts with; a second parallel step parses each piece into an
 // accumulator of its own; the accumulators are then handed to the module in
@@ -55,10 +56,6 @@ size_t piece_size();
 // The threads of a data pass: TARN_THREADS, or the machine's cores.
 int pass_threads();
 
-// Whether the pass may use the wider vector instructions of a processor
-// that has them (AVX2); true unless a test clears it to try the others.
-extern bool pieces_wide;
-
 // How read_pieces ends.
 enum {
     pieces_done = 0,      // the data were read to their end
@@ -76,9 +73,3 @@ enum {
 // ends the pass: nothing from it on is used, and the cases before it in its
 // piece are counted but not handed on (the pass has failed).
 int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases);
-
-// The common number at P read at once, as std::from_chars would read it:
-// where it ends, or nullptr when it is not of the common kind (then
-// from_chars must read it). The number must be followed by a byte that is
-// white space, Ctrl-Z or 0 (a sentinel).
-const char* quick_number(const char* p, double* out);

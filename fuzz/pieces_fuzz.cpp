@@ -22,6 +22,7 @@
 
 #include "data/pieces.h"
 #include "data/rawfile.h"
+#include "data/tokens.h"
 #include "fuzz/fuzz.h"
 #include "fuzz/rawmodel.h"
 #include "tests/support/recordpass.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "data/rawfile.h"
-#include "modules/onevar/moments.h"
+#include "stats/moments.h"
 
 // One chosen variable.
 struct onevar_var {

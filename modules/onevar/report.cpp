@@ -13,7 +13,7 @@
 #include "frame/numtext.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
-#include "modules/onevar/moments.h"
+#include "stats/moments.h"
 #include "modules/onevar/onevar.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Descriptive statistics from the running sums, and the accumulation of runs
 // of values into them.
-#include "modules/onevar/moments.h"
+#include "stats/moments.h"
 
 #include <immintrin.h>
 

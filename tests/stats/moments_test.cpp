@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/onevar/moments.h"
+#include "stats/moments.h"
 
 namespace {
 
