@@ -39,10 +39,23 @@ std::string hostpath(const char* name);             // the host path of a DOS na
 FILE* dosopen(const char* name, const char* mode);  // fopen of a DOS name; PRN for writing
 int dosclose(FILE* f);            // closes a file of dosopen: 0, or EOF when that failed
 int dosremove(const char* name);  // removes the file NAME: 0 on success
+// True when the names A and B are equal as typed, or lead to one file all
+// the same ("a.txt" and "./a.txt", a drive letter, a symbolic link, a full
+// path): writing one as an output would destroy the other as an input.
+bool samefile(const char* a, const char* b);
 
-// A work file of the program: NAME in the current directory, created anew
-// for writing (an old file of that name goes first). Should a signal or an
-// exit end the program before workfile_remove, the file goes with it.
+// The work files of a run live in a folder of the run's own, made in the
+// current directory at the first work file (.tarn-XXXXXX, for the owner
+// alone), so that two programs in one folder never share them and a user's
+// file of the same name is never touched. The folder goes with the last
+// work file removed, and with the program should a signal or an exit end it.
+// workfile_path is the path of the work file NAME (the folder made when
+// needed; empty when it cannot be made).
+std::string workfile_path(const char* name);
+// The work file NAME created anew for writing (an old one of the run goes
+// first); nullptr when it cannot be created.
 FILE* workfile_open(const char* name);
+// The work file NAME opened for reading; nullptr when there is none.
+FILE* workfile_read(const char* name);
 // Removes the work file NAME; one that does not exist is ignored.
 void workfile_remove(const char* name);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/report.h"
 #include "frame/startup.h"
@@ -19,8 +20,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    fuzz_file(corr_work, data + 1, size - 1);
-    std::remove(bcoeff_work);
+    fuzz_dir();  // the current directory, where the work folder is made
+    fuzz_file(workfile_path(corr_work).c_str(), data + 1, size - 1);
+    std::remove(workfile_path(bcoeff_work).c_str());
     std::remove("printer.wrk");
     linfit_state st;
     st.nv = 1 + data[0] % lf_max_vars;
@@ -31,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (report) closereport(true);
     FUZZ_CHECK(status == -1 || status == 0 || status == 1,
                "the analysis ended the program with status %d (3: the keys ran out)", status);
-    if (status == 0) FUZZ_CHECK(!std::filesystem::exists(corr_work), "corr.wrk left behind");
-    std::remove(corr_work);
+    if (status == 0) FUZZ_CHECK(!std::filesystem::exists(workfile_path(corr_work)), "corr.wrk left behind");
+    std::remove(workfile_path(corr_work).c_str());
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "data/rawfile.h"
+#include "frame/dos.h"
 #include "frame/keys.h"
 #include "frame/startup.h"
 #include "fuzz/fuzz.h"
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t cut = rest.find('\xff');
     const std::string coeffs = rest.substr(0, cut);
     const std::string file = cut == std::string::npos ? "" : rest.substr(cut + 1);
-    fuzz_file(bcoeff_work, reinterpret_cast<const uint8_t*>(coeffs.data()), coeffs.size());
+    fuzz_dir();  // the current directory, where the work folder is made
+    fuzz_file(workfile_path(bcoeff_work).c_str(), reinterpret_cast<const uint8_t*>(coeffs.data()), coeffs.size());
     fuzz_file("r.dat", reinterpret_cast<const uint8_t*>(file.data()), file.size());
     std::remove("out.raw");
     rawfile_block = 1 + (data[1] >> 2) % 64;
@@ -64,6 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (double x : v) FUZZ_CHECK(std::isfinite(x), "a value that is not finite");
         FUZZ_CHECK(r == 0, "a value of the residual file is not a number");
     }
-    only_files({"r.dat", "out.raw", bcoeff_work});
+    only_files({"r.dat", "out.raw", workfile_path("").substr(2, 12)});
     return 0;
 }

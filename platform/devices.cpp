@@ -153,6 +153,9 @@ struct append_slot {
 };
 append_slot appends[dev_temp_slots];
 
+// The temporary folders, likewise.
+temp_slot tempdirs[2];
+
 }  // namespace
 
 bool dev_isprinter(const char* name) {
@@ -228,6 +231,13 @@ long dev_read(int fd, char* buf, size_t n) {
     }
 }
 
+bool dev_samefile(const char* a, const char* b) {
+    if (std::strcmp(a, b) == 0) return true;
+    struct stat sa, sb;
+    if (stat(dev_path(a).c_str(), &sa) != 0 || stat(dev_path(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int dev_remove(const char* name) { return std::remove(dev_path(name).c_str()); }
 
 int dev_check(std::string* err) {
@@ -292,10 +302,48 @@ void dev_append_done(int fd) {
         }
 }
 
+std::string dev_temp_dir(const char* templ) {
+    size_t n = std::strlen(templ);
+    temp_slot* slot = nullptr;
+    for (temp_slot& t : tempdirs)
+        if (!t.used && n < sizeof t.path) {
+            slot = &t;
+            break;
+        }
+    if (!slot) return "";
+    std::string path(templ);
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    bool made = mkdtemp(path.data()) != nullptr;
+    if (made) {
+        std::memcpy(slot->path, path.c_str(), n + 1);
+        slot->used = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return made ? path : "";
+}
+
+int dev_temp_dir_drop(const std::string& path) {
+    int rc = rmdir(path.c_str());
+    bool gone = rc == 0 || errno == ENOENT;
+    for (temp_slot& t : tempdirs)
+        if (t.used && path == t.path) {
+            if (gone) t.used = 0;
+            break;
+        }
+    return rc;
+}
+
 void dev_temp_remove_all() {
     for (temp_slot& t : temps)
         if (t.used) {
             unlink(t.path);
+            t.used = 0;
+        }
+    for (temp_slot& t : tempdirs)
+        if (t.used) {
+            rmdir(t.path);
             t.used = 0;
         }
     for (append_slot& a : appends)

@@ -36,6 +36,10 @@ int dev_open_read(const char* name);
 // read, 0 at the end, -1 when the read failed.
 long dev_read(int fd, char* buf, size_t n);
 
+// True when the DOS names A and B are equal as typed or lead to one file
+// all the same (through ./, a drive letter, a symbolic link, a full path).
+bool dev_samefile(const char* a, const char* b);
+
 // Removes the file NAME; 0 on success.
 int dev_remove(const char* name);
 
@@ -63,6 +67,16 @@ void dev_temp_drop(const char* path);
 int dev_append_guard(int fd, long size);
 void dev_append_done(int fd);
 
-// Removes every temporary file added and not dropped, and cuts back every
-// guarded file. Safe in a signal handler.
+// A folder of the program's own for files no other program may meet: made
+// from TEMPLATE (a path ending in XXXXXX, which becomes a unique name), for
+// the owner alone, and removed should a signal or an exit end the program,
+// after the temporary files in it. Returns the folder's path, or an empty
+// text when it cannot be made. dev_temp_dir_drop removes the folder, which
+// must be empty by then; 0 when it is gone.
+std::string dev_temp_dir(const char* templ);
+int dev_temp_dir_drop(const std::string& path);
+
+// Removes every temporary file added and not dropped, every temporary folder
+// (once its files are gone), and cuts back every guarded file. Safe in a
+// signal handler.
 void dev_temp_remove_all();

@@ -74,7 +74,7 @@ void oncase(rawpass* p, const double* x) {
 // Reads b[0] to b[p] from bcoeff.wrk. Returns 0, or -1 after telling the
 // user that they could not be read.
 int read_coefficients(double* b, int nv) {
-    FILE* f = dosopen(bcoeff_work, "r");
+    FILE* f = workfile_read(bcoeff_work);
     int got = 0;
     if (f) {
         // A coefficient that is not finite (a damaged file) is none.
@@ -114,15 +114,30 @@ double ask_fraction() {
     }
 }
 
-// The name of the output file into NAME (56 bytes). An existing file is
+// The refusal of an output file that is the data file INPUT itself.
+void output_is_input(const char* input) {
+    static const char* const lines[] = {"", " The output file you named is the same ",
+                                        " file as your input file shown below, ",
+                                        " which is the data file being read. ",
+                                        " Please enter another name. ", ""};
+    const promptnote note = {0x0E, 13, 23, input};
+    askwindow(lines, {.attr = 0x4F, .top = 4, .notes = &note, .nnotes = 1});
+}
+
+// The name of the output file into NAME (56 bytes). The data file INPUT
+// itself is refused, by whatever path it is named; an existing file is
 // written over only when the user says so. Returns 0, or -1 to go back to
 // the percentage.
-int ask_output(char* name) {
+int ask_output(char* name, const char* input) {
     static const promptnote notes[] = {{0x0E, 16, 23, "Press * <cr> to exit."}};
     for (;;) {
         nameprompt(name, " Enter the name of your OUTPUT file ", "        (Include drive-path)", 21,
                    0, 12, notes, 1);
         if (name[0] == '*') return -1;
+        if (samefile(name, input)) {
+            output_is_input(input);
+            continue;
+        }
         // Only a file can be written over; the test opens nothing, so that a
         // named pipe cannot hold the program here.
         std::error_code ec;
@@ -189,7 +204,7 @@ int residual_analysis(const linfit_state& st) {
         fraction = ask_fraction();
         if (fraction < 0.0) return 0;
         if (open_raw_file(infile) != 0) return 0;
-        while (ask_output(outname) == 0) {
+        while (ask_output(outname, infile) == 0) {
             onemoment("I am preparing your residuals.");
             if (out_open(&out, outname, false) == 0) {
                 named = true;

@@ -34,7 +34,7 @@ int write_corr_work(const analysis& a) {
 }
 
 int read_corr_work(analysis* a) {
-    FILE* f = std::fopen(corr_work, "r");
+    FILE* f = workfile_read(corr_work);
     if (!f) return -1;
     // The input step writes at least two variables, more cases than
     // variables and finite values, standard deviations of at least 0 and

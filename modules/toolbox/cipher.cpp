@@ -6,8 +6,6 @@
 // come back from decoding is refused before anything is written, and the
 // source is offered for obliteration only after the encrypted file has been
 // written completely and read back as the source, line for line.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -54,16 +52,6 @@ int askname(const nametexts& texts, int attr, char* name) {
     locate(18, 8);
     getentry(name, 55);
     return name[0] == '*' ? -1 : 0;
-}
-
-// True when the two names are equal as typed, or lead to one file all the
-// same ("a.txt" and "./a.txt"): writing the output would then empty the
-// input before it is read.
-bool samefile(const char* a, const char* b) {
-    if (std::strcmp(a, b) == 0) return true;
-    struct stat sa, sb;
-    if (stat(hostpath(a).c_str(), &sa) != 0 || stat(hostpath(b).c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void samename() {

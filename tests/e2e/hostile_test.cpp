@@ -650,11 +650,12 @@ TEST(hostile, work_files_changed_between_steps) {
         dir.write("printer.wrk", earlier);
         const bool corr = std::string(c.file) == "corr.wrk";
         auto change = [&] {
-            EXPECT_TRUE(dir.exists(c.file)) << c.file << " is not there to change";
+            std::string file = work_file(dir, c.file);
+            ASSERT_NE(file, "") << c.file << " is not there to change";
             if (c.contents)
-                dir.write(c.file, c.contents);
+                dir.write(file, c.contents);
             else
-                std::remove(dir.file(c.file).c_str());
+                std::remove(dir.file(file).c_str());
         };
         // Raw data input, the file, no deletion, no reordering, no more files.
         std::vector<pty_step> steps = {
@@ -675,8 +676,7 @@ TEST(hostile, work_files_changed_between_steps) {
         pty_result r = run_steps("linfit", dir, logs, steps);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.screens.find(c.shown), std::string::npos) << "not shown: " << c.shown;
-        EXPECT_FALSE(dir.exists("corr.wrk"));
-        EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+        EXPECT_TRUE(no_work_left(dir));
         EXPECT_EQ(dir.read("ex.raw"), data);
         std::string report = dir.read("printer.wrk");
         EXPECT_EQ(report.substr(0, earlier.size()), earlier);
@@ -711,4 +711,65 @@ TEST(hostile, residuals_beyond_a_double) {
     EXPECT_NE(out.find("\n3.000000      2.666667      0.333333"), std::string::npos) << out;
     EXPECT_EQ(out.find("\n2.000000"), std::string::npos) << out;
     EXPECT_EQ(dir.read("big.raw"), big);
+}
+
+// Two LINFIT runs in one folder: run A, in a terminal, waits at its
+// residual question while run B (a key script) goes through a regression of
+// other data and writes its residuals to a file named bcoeff.wrk. A's
+// residual file is then the one A alone writes, from its own coefficients;
+// the user's corr.wrk and B's bcoeff.wrk are kept, and no work file of
+// either run remains.
+TEST(hostile, two_linfit_runs_in_one_folder) {
+    const std::string data = read_fixture("linfit_example.raw");
+    const std::string other =
+        "Other\n5 3 R -9\nY X1 X2\n10 1 0\n-4 2 7\n30 3 1\n2 9 4\n11 4 4\n";
+    const std::string mine = "the user's own corr.wrk\n";
+    auto keys = [](const std::string& in, const std::string& out) {
+        return "a " + quoted(in) + " <Enter> <Space> y n n n n" + repeat(" <Space>", 6) +
+               " y 100 <Enter> " + quoted(in) + " <Enter> <Space> y " + quoted(out) +
+               " <Enter> n <Space> <F10>";
+    };
+    tempdir alone;
+    alone.write("tarn.sys", "1 1\n");
+    alone.write("ex.raw", data);
+    ASSERT_EQ(run_program("linfit", alone, keys("ex.raw", "a.raw")).status, 0);
+    const std::string expected = alone.read("a.raw");
+    ASSERT_NE(expected, "");
+
+    tempdir dir, logs;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("ex.raw", data);
+    dir.write("other.raw", other);
+    dir.write("corr.wrk", mine);
+    int b_status = -1;
+    auto run_b = [&] { b_status = run_program("linfit", dir, keys("other.raw", "bcoeff.wrk")).status; };
+    std::vector<pty_step> steps = {
+        {" B  Summary Data Input", nullptr, "a"},
+        {"Enter the name of your INPUT file", nullptr, "ex.raw\r"},
+        {"Insert your data storage diskette", nullptr, " "},
+        {"Is that the file you want?", nullptr, "ynnn"},
+        {"group your ordered", nullptr, "n"},
+        {"values of Y and the residuals?", run_b, "y", " "},
+        {"computing and plotting residuals?", nullptr, "100\r"},
+        {"Enter the name of your INPUT file", nullptr, "ex.raw\r"},
+        {"Insert your data storage diskette", nullptr, " "},
+        {"Is that the file you want?", nullptr, "y"},
+        {"Enter the name of your OUTPUT file", nullptr, "a.raw\r"},
+        {"End of file has been reached.", nullptr, "n"},
+        {" Your residuals have been written to the ", nullptr, " "},
+        {" B  Summary Data Input", nullptr, f10},
+    };
+    pty_result r = run_steps("linfit", dir, logs, steps);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(b_status, 0);
+    EXPECT_EQ(dir.read("a.raw"), expected);
+    EXPECT_NE(dir.read("bcoeff.wrk").find("RESIDUAL ANALYSIS FOR MULTIPLE REGRESSION"),
+              std::string::npos);
+    EXPECT_EQ(dir.read("corr.wrk"), mine);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) left.insert(e.path().filename());
+    const std::set<std::string> files = {"tarn.sys", "ex.raw",      "other.raw", "corr.wrk",
+                                         "a.raw",    "bcoeff.wrk", "printer.wrk", "keys.txt", "stderr.txt",
+                                         "screen.log"};
+    EXPECT_EQ(left, files);
 }

@@ -134,8 +134,7 @@ TEST(linfit_e2e, worked_example_from_raw_data) {
     EXPECT_EQ(report.substr(0, example_sections.size()), example_sections);
     ASSERT_GE(report.size(), example_sections.size() + example_tables.size());
     EXPECT_EQ(report.substr(example_sections.size(), example_tables.size()), example_tables);
-    EXPECT_FALSE(dir.exists("corr.wrk"));
-    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
 }
 
 // A fourth variable that holds the missing-data code in the first case and
@@ -163,8 +162,7 @@ TEST(linfit_e2e, summary_input_writes_no_raw_data_sections) {
     std::string report = dir.read("printer.wrk");
     EXPECT_EQ(report.find("MULTIPLE REGRESSION\n"), std::string::npos);
     EXPECT_EQ(report.substr(0, example_tables.size()), example_tables);
-    EXPECT_FALSE(dir.exists("corr.wrk"));
-    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
 }
 
 // F10 at the grouping question abandons the analysis: nothing of it is
@@ -176,8 +174,7 @@ TEST(linfit_e2e, abandoned_analysis_leaves_no_work_files) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("printer.wrk"), example_sections);
     EXPECT_EQ(r.find("residuals?"), nullptr);
-    EXPECT_FALSE(dir.exists("corr.wrk"));
-    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
 }
 
 // Longley split into two files of 10 and 6 cases gives the report of the
@@ -289,7 +286,7 @@ TEST(linfit_e2e, filip_is_refused_as_singular) {
     EXPECT_NE(r.find("SINGULAR MATRIX"), nullptr);
     EXPECT_NE(r.find("is a perfect linear"), nullptr);
     EXPECT_EQ(dir.read("printer.wrk").find("REDUNDANCY"), std::string::npos);
-    EXPECT_FALSE(dir.exists("corr.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
 }
 
 // X2 = 2 X1: the second independent variable is named; F1 at the fatal
@@ -309,8 +306,7 @@ TEST(linfit_e2e, duplicate_variable_singular_screens) {
     }
     EXPECT_EQ(explanations, 2);
     EXPECT_GE(fatal_windows, 2);
-    EXPECT_FALSE(dir.exists("corr.wrk"));
-    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
 }
 
 // Data that allow no regression: a window, and the input menu again
@@ -348,7 +344,7 @@ TEST(linfit_e2e, too_few_cases_or_variables_go_back_to_the_menu) {
         EXPECT_FALSE(dir.exists("printer.wrk") &&
                      dir.read("printer.wrk").find("REDUNDANCY") != std::string::npos)
             << c.text;
-        EXPECT_FALSE(dir.exists("corr.wrk")) << c.text;
+        EXPECT_TRUE(no_work_left(dir)) << c.text;
     }
 }
 
@@ -436,8 +432,7 @@ TEST(linfit_e2e, no_work_file_outlives_the_program) {
         if (c.report_blocked) std::filesystem::create_directory(dir.file("printer.wrk"));
         run_result r = run(dir, raw_open("d.raw") + " n" + c.keys);
         EXPECT_EQ(r.status, c.status) << c.keys << r.err;
-        EXPECT_FALSE(dir.exists("corr.wrk")) << c.keys;
-        EXPECT_FALSE(dir.exists("bcoeff.wrk")) << c.keys;
+        EXPECT_TRUE(no_work_left(dir)) << c.keys;
     }
 }
 
@@ -474,12 +469,11 @@ TEST(linfit_e2e, a_signal_takes_the_work_files) {
         }
     }
     ASSERT_FALSE(ended) << "the module ended before it read the pipe: " << status;
-    EXPECT_TRUE(dir.exists("corr.wrk"));
-    EXPECT_TRUE(dir.exists("bcoeff.wrk"));
+    EXPECT_NE(work_file(dir, "corr.wrk"), "");
+    EXPECT_NE(work_file(dir, "bcoeff.wrk"), "");
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
     close(fd);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_FALSE(dir.exists("corr.wrk"));
-    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
 }

@@ -3,6 +3,7 @@
 // files, an input data error, an output file that cannot be created, and
 // the perfect fit of Wampler1.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -261,6 +262,27 @@ TEST(linfit_residual_e2e, ways_out_write_nothing) {
     }
     EXPECT_EQ(asked, "POP");
     EXPECT_FALSE(dir.exists("*"));
-    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
-    EXPECT_FALSE(dir.exists("corr.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
+}
+
+// The residual output named as the data file being read, by any path: the
+// name as typed, through ./, absolute, a symbolic link, a drive letter. Each
+// is refused before any overwrite warning (a key that would say yes to one
+// only closes the refusal), the data file stays as it was and the residuals
+// go to the next name given.
+TEST(linfit_residual_e2e, output_that_is_the_input_is_refused) {
+    for (const std::string out : {"data.raw", "./data.raw", "/abs", "link.raw", "c:data.raw"}) {
+        SCOPED_TRACE(out);
+        tempdir dir;
+        dir.write("data.raw", data);
+        ASSERT_EQ(symlink("data.raw", dir.file("link.raw").c_str()), 0);
+        const std::string name = out == "/abs" ? dir.file("data.raw") : out;
+        run_result r = run(dir, regression("data.raw") + residuals("100", "data.raw", name) +
+                                    "y \"res.raw\" <Enter> n <Space> <F10>");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.find(" is the data file being read. "), nullptr);
+        EXPECT_EQ(r.find(" Do you wish to write over it?"), nullptr);
+        EXPECT_EQ(dir.read("data.raw"), data);
+        EXPECT_EQ(parse(dir.read("res.raw")).rows.size(), 8u);
+    }
 }

@@ -47,6 +47,23 @@ std::string tempdir::read(const std::string& name) const {
 
 bool tempdir::exists(const std::string& name) const { return fs::exists(file(name)); }
 
+std::string work_file(const tempdir& dir, const std::string& name) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir.path(), ec)) {
+        std::string folder = e.path().filename().string();
+        if (folder.rfind(".tarn-", 0) == 0 && fs::exists(e.path() / name))
+            return folder + "/" + name;
+    }
+    return "";
+}
+
+bool no_work_left(const tempdir& dir) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir.path(), ec))
+        if (e.path().filename().string().rfind(".tarn-", 0) == 0) return false;
+    return !dir.exists("corr.wrk") && !dir.exists("bcoeff.wrk");
+}
+
 in_dir::in_dir(const tempdir& dir) {
     char buf[4096];
     old_ = getcwd(buf, sizeof buf) ? buf : ".";

@@ -29,6 +29,15 @@ private:
     std::string path_;
 };
 
+// LINFIT's work file NAME (corr.wrk, bcoeff.wrk) of the run going on in DIR,
+// as a path relative to DIR, found in the run's own work folder; empty when
+// there is none.
+std::string work_file(const tempdir& dir, const std::string& name);
+
+// True when DIR holds no work folder of a run and no work file of that name
+// (a run left nothing behind).
+bool no_work_left(const tempdir& dir);
+
 // Makes DIR the current directory for as long as the object lives.
 class in_dir {
 public:

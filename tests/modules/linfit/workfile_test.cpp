@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "frame/dos.h"
 #include "modules/linfit/linfit.h"
 #include "stats/probability.h"
 #include "tests/support/harness.h"
@@ -27,9 +28,9 @@ TEST(corr_work, layout_for_three_variables) {
     for (int i = 0; i < 3; ++i) a.mean[i] = mean[i], a.sd[i] = sd[i];
     for (int k = 0; k < 6; ++k) a.r[k] = r[k];
     ASSERT_EQ(write_corr_work(a), 0);
-    EXPECT_EQ(dir.read("corr.wrk"),
+    EXPECT_EQ(dir.read(workfile_path(corr_work)),
               "25 3 Y AGE INCOME 1.5 -2.25 1000.125 0.5 2 31.25 1 0.5 -0.25 1 0.125 1 ");
-    std::istringstream fields(dir.read("corr.wrk"));
+    std::istringstream fields(dir.read(workfile_path(corr_work)));
     int count = 0;
     for (std::string f; fields >> f;) ++count;
     EXPECT_EQ(count, 2 + 3 + 3 + 3 + 6);
@@ -44,10 +45,10 @@ TEST(corr_work, layout_for_three_variables) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(back.r[k], r[k]);
 
     // A file cut short is refused.
-    dir.write("corr.wrk", "25 3 Y AGE INCOME 1.5 ");
+    dir.write(workfile_path(corr_work), "25 3 Y AGE INCOME 1.5 ");
     EXPECT_EQ(read_corr_work(&back), -1);
     remove_work_files();
-    EXPECT_FALSE(dir.exists("corr.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
     EXPECT_EQ(read_corr_work(&back), -1);
 }
 
@@ -88,12 +89,12 @@ TEST(bcoeff_work, intercept_then_coefficients) {
     a.b[1] = 0.25;
     a.b[2] = -3.16081871345029e-15;
     ASSERT_EQ(write_bcoeff_work(a), 0);
-    EXPECT_EQ(dir.read("bcoeff.wrk"), "-3.5 0.25 -3.16081871345029e-15 ");
+    EXPECT_EQ(dir.read(workfile_path(bcoeff_work)), "-3.5 0.25 -3.16081871345029e-15 ");
     double b2 = 0;
-    ASSERT_EQ(std::sscanf(dir.read("bcoeff.wrk").c_str(), "%*f %*f %lf", &b2), 1);
+    ASSERT_EQ(std::sscanf(dir.read(workfile_path(bcoeff_work)).c_str(), "%*f %*f %lf", &b2), 1);
     EXPECT_EQ(b2, a.b[2]);
     remove_work_files();
-    EXPECT_FALSE(dir.exists("bcoeff.wrk"));
+    EXPECT_TRUE(no_work_left(dir));
 }
 
 // t = 2: with 119 cases the F form (1 and 117 df), with 120 both normal
