@@ -1,8 +1,11 @@
-# Front door: make, make run, make test, make bench, make asan, make fuzz.
+# Front door: make, make run, make test, make bench, make asan, make fuzz,
+# make install, make uninstall.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build run test bench clean deps asan fuzz
+.PHONY: all build programs run test bench clean deps asan fuzz install uninstall
 
 all: build
 
@@ -15,8 +18,23 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	cd demo && ../tarn
+# The programs and what the launcher needs, without the tests.
+programs: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target tarn_programs
+
+run: programs
+	cd demo && TARN_BIN=$(abspath $(BUILD)) ../tarn
+
+# The launcher in PREFIX/bin, the programs in PREFIX/libexec/tarn, the manual
+# pages in PREFIX/share/man/man1, the demo data in PREFIX/share/tarn, all
+# under DESTDIR when it is set; every file installed is listed in
+# $(BUILD)/install_manifest.txt, which make uninstall (with the same DESTDIR)
+# removes again.
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" ./tools/uninstall.sh $(BUILD)/install_manifest.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

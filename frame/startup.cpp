@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "frame/version.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 
@@ -76,9 +77,88 @@ int readsys(char* msg) {
     return 0;
 }
 
-void startup(int argc, char** argv) {
-    const char* prog = argc > 0 ? std::strrchr(argv[0], '/') : nullptr;
-    prog = prog ? prog + 1 : (argc > 0 ? argv[0] : "tarn");
+namespace {
+
+// The last part of argv[0], the name the program was started by.
+const char* progname(int argc, char** argv) {
+    if (argc < 1 || !argv[0] || !*argv[0]) return "tarn";
+    const char* slash = std::strrchr(argv[0], '/');
+    return slash && slash[1] ? slash + 1 : argv[0];
+}
+
+// TEXT with its blanks turned into line ends where a line would pass 76
+// columns.
+std::string wrapped(const std::string& text) {
+    std::string out = text;
+    size_t start = 0;
+    while (out.size() - start > 76) {
+        size_t cut = out.rfind(' ', start + 76);
+        if (cut == std::string::npos || cut <= start) break;
+        out[cut] = '\n';
+        start = cut + 1;
+    }
+    return out;
+}
+
+void help(FILE* out, const char* name, const char* what) {
+    std::string first = wrapped(std::string(name) + " " + what + ".");
+    std::fprintf(out,
+                 "Usage: %s [MODE]\n"
+                 "       %s --help | --version\n"
+                 "\n"
+                 "%s\n"
+                 "It is a full-screen program of the TARN System for a terminal of at least\n"
+                 "80 columns by 25 rows, usually started as \"tarn %s\"; it reads tarn.sys\n"
+                 "in the current directory (\"tarn setup\" writes one).\n"
+                 "\n"
+                 "  MODE       display mode: 0 monochrome, 1 colour, 2 colour adapter with a\n"
+                 "             monochrome display (otherwise the one tarn.sys gives)\n"
+                 "  --help     show this help and exit\n"
+                 "  --version  show the version and exit\n"
+                 "\n"
+                 "Settings: TARN_KEYS=FILE runs from a key script without a terminal;\n"
+                 "TARN_SCREENLOG=FILE logs the screens; TARN_RECORD=FILE records the keys\n"
+                 "typed; TARN_PRINTER is the printer, a file or a print command; TARN_DRIVE_B\n"
+                 "is the folder of drive B; TARN_THREADS and TARN_PIECE shape the data pass.\n"
+                 "\n"
+                 "Exit status: 0 done, 1 the report file failed, 2 the program cannot start\n"
+                 "or was called wrongly, 3 the key script ran out, 130 Ctrl-C.\n"
+                 "Manual: man %s, man tarn.\n",
+                 name, name, first.c_str(), name, name);
+}
+
+}  // namespace
+
+int startopts(int argc, char** argv, const char* name, const char* what, FILE* out, FILE* err) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (a[0] != '-') continue;
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+            help(out, name, what);
+        } else if (std::strcmp(a, "--version") == 0) {
+            std::fprintf(out, "%s (The TARN System) %s, commit %s\n", name, tarn_version(),
+                         tarn_commit());
+        } else {
+            std::fprintf(err, "%s: unknown option %.100s (%s --help lists the options)\n",
+                         progname(argc, argv), a, name);
+            return 2;
+        }
+        if (std::fflush(out) != 0 || std::ferror(out)) {
+            std::fprintf(err, "%s: standard output cannot be written: %s\n", progname(argc, argv),
+                         std::strerror(errno));
+            return 1;
+        }
+        return 0;
+    }
+    return -1;
+}
+
+void startup(int argc, char** argv) { startup(argc, argv, progname(argc, argv), "is a program"); }
+
+void startup(int argc, char** argv, const char* name, const char* what) {
+    if (int status = startopts(argc, argv, name, what, stdout, stderr); status >= 0)
+        std::exit(status);
+    const char* prog = progname(argc, argv);
     char msg[160];
     if (readsys(msg) != 0) {
         std::fprintf(stderr, "%s: %s\n", prog, msg);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Display mode: 0 monochrome adapter, 1 colour, 2 colour adapter with a
@@ -19,11 +20,22 @@ extern int16_t outdrive;
 // cannot be opened or its display mode lies outside 0 to 2.
 int readsys(char* msg);
 
-// The start-up of every program: readsys, then the display mode from the
-// first argument (kept from tarn.sys when missing or outside 0 to 2), then
-// the backend. Any failure ends the program before a window is drawn, with a
-// one-line message on standard error and exit status 2.
+// The start-up of every program. First the options, before anything else
+// and without a terminal: --help and --version print to standard output
+// and end the program with status 0; any other argument that starts with
+// '-' ends it with a one-line message on standard error and status 2.
+// Then readsys, the display mode from the first argument (kept from
+// tarn.sys when it is outside 0 to 2), and the backend. Any failure ends the
+// program before a window is drawn, with a one-line message on standard
+// error and exit status 2. NAME is the program's name and WHAT says in a few
+// words what it does, for --help; without them both come from argv[0].
+void startup(int argc, char** argv, const char* name, const char* what);
 void startup(int argc, char** argv);
+
+// The option part of startup alone: -1 when the arguments hold no option
+// and the program goes on; otherwise the status the program ends with,
+// after the help or the version went to OUT or the message to ERR.
+int startopts(int argc, char** argv, const char* name, const char* what, FILE* out, FILE* err);
 
 // The threads a data pass may use: the setting TARN_THREADS (1 to 1024),
 // else the machine's cores.

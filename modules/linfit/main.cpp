@@ -8,7 +8,9 @@
 #include "modules/linfit/linfit.h"
 
 int main(int argc, char** argv) {
-    startup(argc, argv);
+    startup(argc, argv, "linfit",
+            "performs simultaneous and hierarchical multiple regression from a raw or a summary "
+            "data file");
     // A fatal error ends the program from inside a run: the work files go
     // with it.
     std::atexit(remove_work_files);

@@ -5,7 +5,9 @@
 #include "modules/toolbox/toolbox.h"
 
 int main(int argc, char** argv) {
-    startup(argc, argv);
+    startup(argc, argv, "toolbox",
+            "holds an RPN calculator, a text file cipher, random integers and normal variables, "
+            "base conversion and an ASCII table");
     toolbox_run();
     endprogram(0);
 }

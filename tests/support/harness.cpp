@@ -188,7 +188,13 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
     dir.write("keys.txt", keys);
     std::remove(dir.file("screen.log").c_str());
     std::string errfile = dir.file("stderr.txt");
-    std::string exe = std::string(TARN_BUILD_DIR) + "/" + prog;
+    // Standard output goes beside the run's folder, not into it, so that
+    // what the program leaves there is what it wrote.
+    char outfile[] = "/tmp/tarn-stdout-XXXXXX";
+    int outfd = mkstemp(outfile);
+    if (outfd >= 0) close(outfd);
+    std::string exe =
+        prog.find('/') != std::string::npos ? prog : std::string(TARN_BUILD_DIR) + "/" + prog;
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.path().c_str()) != 0) _exit(126);
@@ -201,7 +207,9 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
             setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
         }
         FILE* err = std::freopen(errfile.c_str(), "w", stderr);
+        FILE* out = outfd >= 0 ? std::freopen(outfile, "w", stdout) : nullptr;
         (void)err;
+        (void)out;
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(exe.c_str()));
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -213,6 +221,13 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
     res.status = wait_program(pid, prog);
     sanitizer_report(prog, pid);
     res.err = dir.read("stderr.txt");
+    if (outfd >= 0) {
+        std::ifstream in(outfile, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        res.out = ss.str();
+        unlink(outfile);
+    }
     res.screens = parse_log(dir.read("screen.log"));
     return res;
 }

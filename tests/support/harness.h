@@ -82,14 +82,18 @@ struct logged_screen {
 struct run_result {
     int status = -1;                     // exit status, or 128 + signal
     std::string err;                     // what the program wrote to stderr
+    std::string out;                     // and to stdout
     std::vector<logged_screen> screens;  // the screen log, END screen last
     // The last screen whose text holds NEEDLE, or nullptr.
     const logged_screen* find(const std::string& needle) const;
 };
 
-// Runs build/PROG in DIR with TARN_KEYS set to KEYS (written to DIR/keys.txt)
-// and TARN_SCREENLOG to DIR/screen.log, plus the NAME=VALUE settings in ENV
-// and the arguments ARGS. Gives up (killing it) after 60 seconds.
+// Runs build/PROG (or PROG itself, when it holds a slash) in DIR with
+// TARN_KEYS set to KEYS (written to DIR/keys.txt) and TARN_SCREENLOG to
+// DIR/screen.log, plus the NAME=VALUE settings in ENV and the arguments
+// ARGS; standard error goes to DIR/stderr.txt, standard output to a file
+// outside DIR.
+// Gives up (killing it) after 60 seconds.
 // Waits for the child PID running PROG, at most 60 seconds (then it is
 // killed and the test fails); returns its exit status, or 128 + the signal
 // that ended it.
