@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,12 +36,25 @@ struct block {
     size_t room = 0;
 };
 
+// What the first step finds of a piece: its bytes and their tokens. A
+// piece may be read twice at once (see pipeline), each time into a readout
+// of its own; the first to end is the piece's.
+struct readout {
+    block* mem = nullptr;  // its bytes while it is read and parsed
+    size_t len = 0;        // bytes of the piece proper, from buf[1]
+    size_t more = 0;       // bytes read beyond it: the rest of its last token
+    bool stop = false;     // the data end in this piece
+    bool failed = false;   // a read failed
+    int64_t tokens = 0;    // tokens that start in the piece
+};
+
 // One piece of the data section and what its two steps found, on cache
 // lines of its own: the threads write the pieces side by side.
 struct alignas(64) piece : piecetext {
-    block* mem = nullptr;  // its bytes while it is read and parsed
+    block* mem = nullptr;  // its bytes while it is parsed
     bool stop = false;     // the data end in this piece
     bool failed = false;   // a read failed
+    bool twice = false;    // a second thread reads it too
     int64_t tokens = 0;    // tokens that start in the piece
     int64_t index = -1;    // which piece of the file the slot holds
     enum { free, reading, counted, parsing, parsed } state = free;
@@ -65,7 +79,7 @@ long readat(int fd, char* buf, size_t n, int64_t at) {
 // Bytes of a block beyond the blank behind the data.
 constexpr size_t slack = token_slack;
 
-bool grow(piece* pc, size_t need) {
+bool grow(readout* pc, size_t need) {
     block* m = pc->mem;
     if (need + slack <= m->room) return true;
     // Room for a piece and the start of its last token at once; a token
@@ -83,7 +97,7 @@ bool grow(piece* pc, size_t need) {
 // start when K > 0) and counts the tokens that start in it. Its last token,
 // when it starts in the piece, is read whole from what follows (up to the
 // length at which it could be no number).
-void read_piece(piece* pc, int fd, int64_t at, size_t size, bool firstpiece) {
+void read_piece(readout* pc, int fd, int64_t at, size_t size, bool firstpiece) {
     pc->failed = pc->stop = false;
     pc->len = pc->more = 0;
     pc->tokens = 0;
@@ -161,7 +175,16 @@ void show_count(const rawpass* p) {
 
 }  // namespace
 
-size_t piece_size() { return tarn_piece(); }
+void (*pieces_read_hook)(int64_t piece, bool second) = nullptr;
+
+size_t piece_size(int64_t bytes) {
+    if (const size_t set = tarn_piece(); set > 0) return set;
+    // 128 KiB, doubled while the data hold 2048 pieces of the double, up
+    // to 1 MiB (from 2 GiB of data on).
+    size_t size = size_t{1} << 17;
+    while (size < (size_t{1} << 20) && bytes / 2048 >= static_cast<int64_t>(size * 2)) size *= 2;
+    return size;
+}
 
 int pass_threads() { return tarn_threads(); }
 
@@ -221,11 +244,12 @@ bool merge_piece(merging* m, piece* pc) {
 // only its own piece.
 class pipeline {
 public:
-    pipeline(std::vector<piece>& ring, int blocks, const parser& ps, merging* m, int fd,
-             int64_t offset, size_t size)
+    pipeline(std::vector<piece>& ring, int blocks, int kept, const parser& ps, merging* m,
+             int fd, int64_t offset, size_t size)
         : ring_(ring),
           settled_(m->split->settle == nullptr),
-          blocks_(static_cast<size_t>(blocks)),
+          blocks_(static_cast<size_t>(blocks + kept)),
+          kept_(static_cast<size_t>(kept)),
           ps_(ps),
           m_(m),
           fd_(fd),
@@ -361,31 +385,65 @@ private:
             return true;
         }
         const int64_t ring = static_cast<int64_t>(ring_.size());
-        if ((end_ < 0 || read_ < end_) && read_ < merged_ + ring && !spare_.empty() &&
+        if ((end_ < 0 || read_ < end_) && read_ < merged_ + ring && spare_.size() > kept_ &&
             slot(read_).state == piece::free) {
             const int64_t k = read_++;
             piece& pc = slot(k);
-            pc.mem = spare_.back();
-            spare_.pop_back();
             pc.index = k;
             pc.state = piece::reading;
-            lock.unlock();
-            read_piece(&pc, fd_, offset_ + k * static_cast<int64_t>(size_), size_, k == 0);
-            lock.lock();
-            pc.state = piece::counted;
-            // Every piece counted from the first on learns where it starts.
-            while (end_ < 0 && prefix_ < read_) {
-                piece& q = slot(prefix_);
-                if (q.index != prefix_ || q.state != piece::counted) break;
-                q.first = tokens_;
-                tokens_ += q.tokens;
-                ++prefix_;
-                if (q.failed || q.stop) end_ = prefix_;
-            }
-            wake();  // pieces to parse
+            pc.twice = false;
+            read(lock, k, false);
             return true;
         }
+        // Nothing else to do: the first piece not yet counted holds up the
+        // parsing of every piece after it, and the thread reading it may
+        // have been put aside by the system for some milliseconds, as on a
+        // machine busy with other work it often is. It is read a second
+        // time, into a block kept for that, and the read that ends first is
+        // the piece's: both read the same bytes.
+        if (prefix_ < read_ && !spare_.empty()) {
+            piece& pc = slot(prefix_);
+            if (pc.index == prefix_ && pc.state == piece::reading && !pc.twice) {
+                pc.twice = true;
+                read(lock, prefix_, true);
+                return true;
+            }
+        }
         return false;
+    }
+
+    // Reads and counts piece K (the lock held on entry and on return) into
+    // a spare block, the SECOND read of it or the first.
+    void read(std::unique_lock<std::mutex>& lock, int64_t k, bool second) {
+        readout r;
+        r.mem = spare_.back();
+        spare_.pop_back();
+        lock.unlock();
+        read_piece(&r, fd_, offset_ + k * static_cast<int64_t>(size_), size_, k == 0);
+        if (pieces_read_hook) pieces_read_hook(k, second);
+        lock.lock();
+        piece& pc = slot(k);
+        if (pc.index != k || pc.state != piece::reading) {
+            spare_.push_back(r.mem);  // the other read of the piece ended first
+            return;
+        }
+        pc.mem = r.mem;
+        pc.len = r.len;
+        pc.more = r.more;
+        pc.stop = r.stop;
+        pc.failed = r.failed;
+        pc.tokens = r.tokens;
+        pc.state = piece::counted;
+        // Every piece counted from the first on learns where it starts.
+        while (end_ < 0 && prefix_ < read_) {
+            piece& q = slot(prefix_);
+            if (q.index != prefix_ || q.state != piece::counted) break;
+            q.first = tokens_;
+            tokens_ += q.tokens;
+            ++prefix_;
+            if (q.failed || q.stop) end_ = prefix_;
+        }
+        wake();  // pieces to parse
     }
 
     // Wakes as many waiting workers as there are steps to take, and no
@@ -397,8 +455,8 @@ private:
         if (!merging_ && merged_ < parsed_upto()) ++steps;
         int64_t reads = merged_ + static_cast<int64_t>(ring_.size()) - read_;
         if (end_ >= 0 && end_ - read_ < reads) reads = end_ - read_;
-        if (static_cast<int64_t>(spare_.size()) < reads)
-            reads = static_cast<int64_t>(spare_.size());
+        const int64_t blocks = static_cast<int64_t>(spare_.size() - std::min(spare_.size(), kept_));
+        if (blocks < reads) reads = blocks;
         if (reads > 0) steps += reads;
         for (int64_t i = 0; i < steps - 1 && i < waiting_; ++i) work_.notify_one();
     }
@@ -417,6 +475,7 @@ private:
     bool settled_;
     std::vector<block> blocks_;  // the bytes of the pieces being read or parsed
     std::vector<block*> spare_;  // those free, the last freed on top
+    const size_t kept_;          // spare blocks kept for second reads
     const parser& ps_;
     merging* const m_;
     const int fd_;
@@ -445,21 +504,30 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     *filecases = 0;
     const rawsplit* split = p->split;
     const int threads = pass_threads();
+    // The size of the pieces follows the size of the data alone, never the
+    // number of threads, so that the results are the same for any number.
+    struct stat st;
+    const int64_t bytes = fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) - offset : 0;
+    const size_t size = piece_size(bytes);
     // Pieces being read or parsed: two a thread, each holding its bytes,
-    // within 256 MiB of them when the pieces are made large (TARN_PIECE),
-    // one piece at least. Pieces parsed and waiting to be handed on hold
-    // only their sums, and may be many more, so that a thread held up
-    // elsewhere in the middle of the next piece to hand on seldom leaves
-    // the others without work: up to eight a thread, as many as 16 MiB of
-    // the module's sums allow.
-    const size_t size = piece_size();
-    const int blocks = static_cast<int>(std::min<size_t>(
-        static_cast<size_t>(threads) * 2 + 2, std::max<size_t>(1, (size_t{256} << 20) / size)));
+    // within 32 MiB of them, one piece at least; and, on more than one
+    // thread, a block for every four threads kept for second reads of the
+    // piece that holds up the count (pipeline::step).
+    const size_t t = static_cast<size_t>(threads);
+    const int blocks =
+        static_cast<int>(std::min<size_t>(t * 2 + 2, std::max<size_t>(1, (size_t{32} << 20) / size)));
+    const int kept = threads > 1 ? threads / 4 + 1 : 0;
+    // Pieces parsed and waiting to be handed on hold only their sums, and
+    // may be many more: a thread put aside by the system in the middle of
+    // the next piece to hand on, or of handing one on, holds up the others
+    // only once they have parsed every piece of the ring. On a machine busy
+    // with other work that lasts some milliseconds, in which each thread
+    // parses dozens of pieces: up to 32 a thread, as many as 16 MiB of the
+    // module's sums allow.
     const size_t accbytes = split->accbytes > 0 ? split->accbytes : 1;
-    const int inflight = static_cast<int>(
-        std::max<size_t>(static_cast<size_t>(blocks),
-                         std::min<size_t>({static_cast<size_t>(threads) * 8 + 8,
-                                           (size_t{16} << 20) / accbytes, size_t{512}})));
+    const int inflight = static_cast<int>(std::max<size_t>(
+        static_cast<size_t>(blocks + kept),
+        std::min<size_t>({t * 32 + 32, (size_t{16} << 20) / accbytes, size_t{1024}})));
     const int width = p->nretained;
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -487,7 +555,7 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     const parser ps{split, n, p->retain_map, width};
     merging m{p, n, split, std::vector<double>(static_cast<size_t>(width), nan), p->cases};
     {
-        pipeline line(pcs, blocks, ps, &m, fd, offset, size);
+        pipeline line(pcs, blocks, kept, ps, &m, fd, offset, size);
         line.start(threads);
         line.run();
     }

@@ -9,8 +9,9 @@
 // The module's results therefore depend on the pieces alone: they are the
 // same for one thread and for fifteen.
 //
-// Only so many pieces are in flight at a time (a few per thread), so memory
-// does not grow with the file.
+// Only so many pieces are in flight at a time (a few per thread, each
+// holding its bytes while it is read and parsed, and many more that hold
+// only their sums), so memory does not grow with the file.
 #pragma once
 
 #include <cstddef>
@@ -48,10 +49,17 @@ struct rawsplit {
     size_t accbytes = 0;
 };
 
-// Bytes a piece: 128 KiB unless the setting TARN_PIECE (bytes, 1 to 2^30)
-// asks for another size, which the tests use to cut small files into many
-// pieces.
-size_t piece_size();
+// Bytes a piece of a data section of BYTES bytes: 128 KiB, and for data of
+// 512 MiB or more up to 1 MiB, so that a large file is handed over in fewer
+// steps; unless the setting TARN_PIECE (bytes, 1 to 2^30) asks for another
+// size, which the tests use to cut small files into many pieces.
+size_t piece_size(int64_t bytes);
+
+// For the tests: when set, called on the thread that read piece PIECE of a
+// file (from 0) once it is read and counted, before the piece is given the
+// read, SECOND when another read of the piece had begun; a test that holds
+// a first read up here sees a second read take its place.
+extern void (*pieces_read_hook)(int64_t piece, bool second);
 
 // The threads of a data pass: TARN_THREADS, or the machine's cores.
 int pass_threads();

@@ -36,7 +36,7 @@ int read_split(rawpass* p, rawfile* rf, int n, int64_t* filecases) {
     struct stat st;
     const int64_t at = rf->tell();
     if (at < 0 || fstat(rf->descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return 1;
-    if (st.st_size - at <= static_cast<int64_t>(piece_size())) return 1;
+    if (st.st_size - at <= static_cast<int64_t>(piece_size(st.st_size - at))) return 1;
     int rc = read_pieces(p, rf->descriptor(), at, n, filecases);
     // Cut while it was read, the file ended early: its cases so far are not
     // all of its cases.

@@ -219,7 +219,7 @@ int tarn_threads() {
 
 size_t tarn_piece() {
     long long v = piece_setting();
-    return v > 0 ? static_cast<size_t>(v) : size_t{1} << 17;
+    return v > 0 ? static_cast<size_t>(v) : 0;
 }
 
 int threads_check(std::string* err) {

@@ -42,7 +42,7 @@ int startopts(int argc, char** argv, const char* name, const char* what, FILE* o
 int tarn_threads();
 
 // The bytes of a piece of a data pass: the setting TARN_PIECE (1 to 2^30),
-// else 128 KiB.
+// or 0 when it is not set (the pass then chooses by the size of the data).
 size_t tarn_piece();
 
 // Checks TARN_THREADS and TARN_PIECE when they are set: 0, or -1 with the

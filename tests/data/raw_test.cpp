@@ -289,7 +289,7 @@ rawsplit counting_split(seen* s) {
 // first block; and the same file uncut, read to its end.
 TEST(read_raw_cases, file_cut_while_read) {
     ASSERT_EQ(setenv("TARN_PIECE", "64", 1), 0);
-    ASSERT_EQ(piece_size(), 64u);
+    ASSERT_EQ(piece_size(1 << 30), 64u);
     const size_t block = rawfile_block;
     rawfile_block = 64;
     std::string text = "Cut\n200 2 R\nA B\n";

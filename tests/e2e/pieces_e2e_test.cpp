@@ -85,13 +85,17 @@ struct outcome {
     std::vector<std::string> screens;
 };
 
+// A run on THREADS threads ("": the setting unset, every core) in pieces
+// of PIECE bytes ("": the pass's own choice).
 outcome run_with(const program& prog, const std::string& data, const std::string& piece,
                  const std::string& threads) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
     dir.write("d.raw", data);
-    run_result r =
-        run_program(prog.name, dir, prog.keys, {"TARN_PIECE=" + piece, "TARN_THREADS=" + threads});
+    std::vector<std::string> env;
+    if (!piece.empty()) env.push_back("TARN_PIECE=" + piece);
+    if (!threads.empty()) env.push_back("TARN_THREADS=" + threads);
+    run_result r = run_program(prog.name, dir, prog.keys, env);
     outcome o{r.status, dir.exists("printer.wrk") ? dir.read("printer.wrk") : "", {}};
     for (const auto& s : r.screens) o.screens.push_back(s.text());
     return o;
@@ -283,6 +287,31 @@ TEST(pieces_e2e, onevar_variable_first_seen_after_the_first_piece) {
         for (const char* threads : {"1", "3", "8"}) {
             outcome cut = run_with(prog, data, piece, threads);
             EXPECT_EQ(cut.report, whole.report) << "piece " << piece << ", threads " << threads;
+        }
+    }
+}
+
+// A file of 3.4 MB in the pieces the pass chooses for data of its size
+// (128 KiB) and for larger data (up to 1 MiB), so that cases span pieces of
+// every size: the same report and screens on 1, 2, 3 and 8 threads and on
+// every core, and in every size of piece.
+TEST(pieces_e2e, every_size_of_piece_and_number_of_threads) {
+    const std::string data = data_file(150000, true);
+    ASSERT_GT(data.size(), 3u << 20);
+    for (int k : {0, 1, 2}) {
+        const program& prog = programs[k];
+        SCOPED_TRACE(prog.keys);
+        const outcome ref = run_with(prog, data, "", "1");
+        ASSERT_EQ(ref.status, 0);
+        ASSERT_FALSE(ref.report.empty());
+        for (const char* piece : {"", "262144", "524288", "1048576"}) {
+            for (const char* threads : {"1", "2", "3", "8", ""}) {
+                SCOPED_TRACE(std::string("piece ") + piece + ", threads " + threads);
+                const outcome o = run_with(prog, data, piece, threads);
+                EXPECT_EQ(o.status, ref.status);
+                EXPECT_EQ(o.report, ref.report);
+                EXPECT_EQ(o.screens, ref.screens);
+            }
         }
     }
 }
