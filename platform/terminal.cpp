@@ -20,6 +20,9 @@
 #include "platform/cp437.h"
 #include "platform/video.h"
 
+// Last: the terminal database, whose capability names are macros.
+#include <term.h>
+
 namespace {
 
 volatile sig_atomic_t running = 0;
@@ -151,6 +154,40 @@ int map_function_key(int k) {
     }
 }
 
+// Whether TERM names a terminal that a full-screen program can drive: one
+// the terminfo database knows and that can put the cursor anywhere. curses
+// would end the program itself on an unknown type, and draw a dumb
+// terminal's screen as a stream of text. Returns 0, or -1 with the reason.
+int terminal_type(std::string* err) {
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) {
+        *err =
+            "TERM is not set, so the type of the terminal is unknown (set TERM, e.g. "
+            "TERM=xterm-256color, or TARN_KEYS to run from a key script)";
+        return -1;
+    }
+    const std::string named = "TERM=" + std::string(term);
+    int found = 0;
+    if (setupterm(term, STDOUT_FILENO, &found) != OK) {
+        *err = found == 0 ? named +
+                                " names a terminal type unknown here (set TERM to a known "
+                                "one, or TARN_KEYS to run from a key script)"
+                          : "the terminal database (terminfo) cannot be found (or set TARN_KEYS "
+                            "to run from a key script)";
+        return -1;
+    }
+    char* cup = tigetstr(const_cast<char*>("cup"));
+    bool addressable = cup && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!addressable) {
+        *err = named +
+               " names a terminal that cannot address the cursor, which a full-screen "
+               "program needs (or set TARN_KEYS to run from a key script)";
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int term_start(std::string* err) {
@@ -160,6 +197,7 @@ int term_start(std::string* err) {
             "(set TARN_KEYS to run from a key script)";
         return -1;
     }
+    if (terminal_type(err) != 0) return -1;
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers are read and written with a point
     if (!std::getenv("ESCDELAY")) set_escdelay(25);
@@ -169,9 +207,9 @@ int term_start(std::string* err) {
         return -1;
     }
     if (too_small()) {
-        int cols = COLS, lines = LINES;
+        int cols = COLS, rows = LINES;
         endwin();
-        *err = "the terminal is " + std::to_string(cols) + "x" + std::to_string(lines) +
+        *err = "the terminal is " + std::to_string(cols) + "x" + std::to_string(rows) +
                "; TARN needs at least 80 columns by 25 rows";
         return -1;
     }

@@ -210,6 +210,31 @@ TEST(terminal, smaller_than_80_by_25_is_refused_with_a_message) {
     EXPECT_FALSE(dir.exists("printer.wrk"));
 }
 
+// A terminal type that cannot address the cursor, an unknown one or none:
+// one line naming the problem and status 2, and the screen never taken
+// over (curses itself would end an unknown type with status 1, and draw a
+// dumb terminal's screen as a stream of text).
+TEST(terminal, a_terminal_type_that_cannot_be_driven_is_refused_with_status_2) {
+    struct term_case {
+        const char* term;
+        const char* says;
+    };
+    constexpr term_case cases[] = {
+        {"dumb", "TERM=dumb names a terminal that cannot address the cursor"},
+        {"no-such-terminal", "TERM=no-such-terminal names a terminal type unknown here"},
+        {"", "TERM is not set"},
+    };
+    for (const auto& c : cases) {
+        tempdir dir;
+        dir.write("tarn.sys", "1 1\n");
+        pty_run r = run_in_pty("onevar", dir, 80, 25, "", "", {"TERM=" + std::string(c.term)});
+        EXPECT_EQ(r.status, 2) << c.term << ": " << r.output;
+        EXPECT_EQ(r.output.rfind(std::string("onevar: ") + c.says, 0), 0u) << r.output;
+        EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << r.output;
+        EXPECT_FALSE(dir.exists("printer.wrk"));
+    }
+}
+
 TEST(terminal, without_a_terminal_or_key_script_the_program_says_so) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
