@@ -168,6 +168,7 @@ void startup(int argc, char** argv, const char* name, const char* what) {
         long mode = std::strtol(argv[1], nullptr, 10);
         if (mode >= 0 && mode <= 2) dispmode = static_cast<int16_t>(mode);
     }
+    backend_program(name);
     std::string err;
     if (dev_check(&err) != 0 || threads_check(&err) != 0 || backend_start(&err) != 0) {
         std::fprintf(stderr, "%s: %s\n", prog, err.c_str());

@@ -2,6 +2,7 @@
 // screen at every key wait, records typed keys, and ends the program.
 #include "platform/backend.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +35,8 @@ FILE* screenlog = nullptr;
 bool screenlog_attrs = false;
 long screenlog_count = 0;
 FILE* record = nullptr;
+std::string record_name;            // the file the keys go to
+std::string program_name = "tarn";  // for the first line of a recording
 long bell_count = 0;
 std::chrono::steady_clock::time_point last_render;
 void (*exit_hook)(int status) = nullptr;
@@ -70,6 +74,65 @@ void log_wait_screen() {
                std::to_string(r + 1) + "," + std::to_string(c + 1) + " ===");
 }
 
+// A file for this run's keys alone: NAME when it is new or empty, else the
+// first of NAME.2, NAME.3, ... that is, so that no other run's keys are
+// written over or added to. A name that is no plain file (a pipe, a
+// device) is written as it is. Created exclusively, so that two programs
+// started at once take two files.
+FILE* new_record(const std::string& name, std::string* used) {
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        *used = name;
+        return std::fopen(name.c_str(), "a");
+    }
+    for (int n = 1; n <= 9999; ++n) {
+        std::string path = n == 1 ? name : name + "." + std::to_string(n);
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size != 0) continue;
+            fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)) {
+                close(fd);
+                continue;
+            }
+        }
+        if (fd < 0) return nullptr;
+        *used = path;
+        FILE* f = fdopen(fd, "a");
+        if (!f) close(fd);
+        return f;
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+// Opens the recording of this run, whose first line, a comment, names the
+// program and the time it started. Returns 0, or -1 with the reason.
+int open_record(const char* name, std::string* err) {
+    record = new_record(name, &record_name);
+    if (!record) {
+        *err = std::string("TARN_RECORD names ") + name +
+               ", which cannot be written: " + std::strerror(errno);
+        return -1;
+    }
+    char when[64] = "";
+    std::time_t now = std::time(nullptr);
+    struct tm local;
+    if (localtime_r(&now, &local)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S %z", &local);
+    std::fprintf(record, "# %s, keys recorded %s\n", program_name.c_str(), when);
+    std::fflush(record);
+    return 0;
+}
+
+// A recording of a run that never began (the terminal was refused) goes.
+void drop_record() {
+    if (!record) return;
+    std::fclose(record);
+    record = nullptr;
+    struct stat st;
+    if (stat(record_name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(record_name.c_str());
+}
+
 // Opens the screen log and (in a terminal) the key record the settings
 // name. Returns 0, or -1 with a one-line reason naming the setting.
 int open_logs(bool terminal, std::string* err) {
@@ -83,14 +146,7 @@ int open_logs(bool terminal, std::string* err) {
     }
     if (const char* a = std::getenv("TARN_SCREENLOG_ATTRS"); a && *a && *a != '0')
         screenlog_attrs = true;
-    if (const char* f = std::getenv("TARN_RECORD"); terminal && f && *f) {
-        record = std::fopen(f, "a");
-        if (!record) {
-            *err = std::string("TARN_RECORD names ") + f +
-                   ", which cannot be written: " + std::strerror(errno);
-            return -1;
-        }
-    }
+    if (const char* f = std::getenv("TARN_RECORD"); terminal && f && *f) return open_record(f, err);
     return 0;
 }
 
@@ -221,7 +277,10 @@ int backend_start(std::string* err) {
     // and end the program from there.
     if (open_logs(true, err) != 0) return -1;
     install_handlers();
-    if (term_start(err) != 0) return -1;
+    if (term_start(err) != 0) {
+        drop_record();
+        return -1;
+    }
     active = kind::terminal;
     last_render = std::chrono::steady_clock::now();
     return 0;
@@ -242,6 +301,8 @@ void backend_stop() {
         std::fflush(record);
     }
 }
+
+void backend_program(const char* name) { program_name = name; }
 
 bool backend_scripted() { return active != kind::terminal; }
 

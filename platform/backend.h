@@ -23,7 +23,9 @@ constexpr int scan_pgdn = 81;
 constexpr int scan_ins = 82;
 constexpr int scan_del = 83;
 
-// Starts the backend the environment asks for. Returns 0, or -1 with a
+// Starts the backend the environment asks for. In a terminal, TARN_RECORD=FILE
+// records the keys of this run into FILE, or FILE.2, FILE.3, ... when FILE
+// holds another run's keys already. Returns 0, or -1 with a
 // one-line reason in *err (no terminal, terminal too small, unreadable key
 // script); nothing has been drawn then.
 int backend_start(std::string* err);
@@ -31,6 +33,10 @@ int backend_start(std::string* err);
 // Starts the script backend on the key script SCRIPT itself (tests).
 // Returns 0, or -1 with the reason in *err.
 int backend_start_script(const std::string& script, std::string* err);
+
+// The program's name, which the first line of a recording (TARN_RECORD)
+// gives; set before backend_start.
+void backend_program(const char* name);
 
 // Restores the terminal; safe to call more than once and from any exit path.
 void backend_stop();

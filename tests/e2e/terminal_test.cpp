@@ -103,13 +103,58 @@ TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
     ASSERT_NE(leave, std::string::npos);
     EXPECT_TRUE(enter == std::string::npos || leave > enter);
 
-    // The recorded keys replayed headless give the same screens.
+    // The recorded keys, after a first line naming the program and the
+    // date, replayed headless give the same screens.
     std::string recorded = dir.read("rec.txt");
-    EXPECT_EQ(recorded, "<F1>\n<Space>\n<Space>\n<Space>\n<F10>\n");
+    EXPECT_EQ(recorded.rfind("# onevar, keys recorded 20", 0), 0u) << recorded;
+    EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), "<F1>\n<Space>\n<Space>\n<Space>\n<F10>\n");
     run_result replay = run_program("onevar", dir, recorded);
     EXPECT_EQ(replay.status, 0);
     EXPECT_EQ(dir.read("screen.log"), dir.read("term.log"));
     EXPECT_GE(replay.screens.size(), 6u);
+}
+
+// Runs that record into the same name each get a file of their own
+// (rec.txt, rec.txt.2, ...; an empty file is taken as new), never adding
+// to another run's keys, and each replays to the screens it was made on.
+TEST(terminal, each_run_records_into_a_file_of_its_own) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("rec.txt.2", "");
+    struct run_case {
+        const char* prog;
+        const char* ready;
+        std::string keys;  // as the terminal sends them
+        const char* file;  // the recording it makes
+        const char* recorded;
+    };
+    const run_case runs[] = {
+        {"onevar", "Press Space Bar", "\033OP   \033[21~", "rec.txt",
+         "<F1>\n<Space>\n<Space>\n<Space>\n<F10>\n"},
+        {"toolbox", "Press a Capital Letter", "\033[B\033[B\033[21~", "rec.txt.2",
+         "<Down>\n<Down>\n<F10>\n"},
+        {"onevar", "Press Space Bar", "\033[21~", "rec.txt.3", "<F10>\n"},
+    };
+    for (const auto& c : runs) {
+        std::remove(dir.file("term.log").c_str());
+        pty_run r = run_in_pty(
+            c.prog, dir, 80, 25, c.ready, c.keys,
+            {"TARN_RECORD=" + dir.file("rec.txt"), "TARN_SCREENLOG=" + dir.file("term.log")});
+        EXPECT_EQ(r.status, 0) << c.prog << ": " << r.output;
+        std::string recorded = dir.read(c.file);
+        EXPECT_EQ(recorded.rfind(std::string("# ") + c.prog + ", keys recorded ", 0), 0u)
+            << c.file << ": " << recorded;
+        EXPECT_EQ(recorded.substr(recorded.find('\n') + 1), c.recorded) << c.file;
+        run_result replay = run_program(c.prog, dir, recorded);
+        EXPECT_EQ(replay.status, 0) << c.file;
+        EXPECT_EQ(dir.read("screen.log"), dir.read("term.log")) << c.file;
+    }
+    EXPECT_FALSE(dir.exists("rec.txt.4"));
+    // A recording of a run the terminal refused is not left behind.
+    pty_run r = run_in_pty("onevar", dir, 80, 25, "", "",
+                           {"TERM=dumb", "TARN_RECORD=" + dir.file("rec.txt")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(dir.exists("rec.txt.4"));
 }
 
 TEST(terminal, keys_arrive_in_the_forms_common_terminals_send) {
@@ -142,7 +187,8 @@ TEST(terminal, keys_arrive_in_the_forms_common_terminals_send) {
             run_in_pty("toolbox", dir, 80, 25, "Press a Capital Letter", keys,
                        {"TERM=" + std::string(c.term), "TARN_RECORD=" + dir.file("rec.txt")});
         EXPECT_EQ(r.status, 0) << c.term;
-        EXPECT_EQ(dir.read("rec.txt"),
+        std::string recorded = dir.read("rec.txt");
+        EXPECT_EQ(recorded.substr(recorded.find('\n') + 1),
                   "<End>\n<Home>\n<Up>\n<Down>\n<F1>\n<Space>\n<Space>\n<Esc>\n<Space>\n"
                   "<Space>\n<F10>\n")
             << c.term << " " << c.home;
