@@ -148,6 +148,12 @@ void outfile_failed(const char* name, bool append) {
     }
     clearscreen(0);
     window(2, 0x4F, 4, 8, n);
-    if (!dev_isprinter(name)) putat(0x0E, n + 7, 8, name);
+    if (!dev_isprinter(name)) {
+        putat(0x0E, n + 7, 8, name);
+    } else if (!dev_print_error().empty()) {
+        // Why: the print command's own first line of error, or how it
+        // ended, as far as the row holds it.
+        putat(0x0E, n + 7, 8, dev_print_error().substr(0, 73).c_str());
+    }
     statusline(0x30, 0, 1, 1);
 }

@@ -52,6 +52,7 @@ int out_close(outfile* out, bool ok);
 
 // The short window saying that the output to NAME could not be created or
 // written and that nothing was stored (with APPEND, that the file is left
-// as it was; for the printer, that the printout is incomplete). Waits for a
-// key.
+// as it was; for the printer, that the printout is incomplete, and below
+// it why: the print command's first line of error or its exit status).
+// Waits for a key.
 void outfile_failed(const char* name, bool append = false);

@@ -22,7 +22,63 @@
 
 namespace {
 
-std::map<FILE*, pid_t> print_jobs;
+// A print command at work: its process, and the unnamed file its
+// standard error goes to.
+struct print_job {
+    pid_t pid;
+    FILE* errors;
+};
+std::map<FILE*, print_job> print_jobs;
+
+// Why the last print job failed, as code page 437 text; empty after one
+// that worked.
+std::string print_error;
+
+// TEXT (UTF-8, as commands write) as code page 437 for the screen: each
+// character the code page has becomes its byte, any other a '?', control
+// characters a blank.
+std::string screen_text(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        char32_t u = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+        bool ok = len > 0 && i + len <= text.size();
+        for (int k = 1; ok && k < len; ++k) {
+            unsigned char c = static_cast<unsigned char>(text[i + k]);
+            ok = (c >> 6) == 2;
+            u = (u << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        i += len;
+        if (u < 0x20 || u == 0x7F) {
+            out.push_back(' ');
+            continue;
+        }
+        int cp = cp437_byte(u);
+        out.push_back(cp > 0 ? static_cast<char>(cp) : '?');
+    }
+    return out;
+}
+
+// The first line that is not blank of what a failed command wrote on its
+// standard error, trimmed.
+std::string first_error_line(FILE* errors) {
+    if (!errors || std::fflush(errors) != 0 || std::fseek(errors, 0, SEEK_SET) != 0) return "";
+    char buf[1024];
+    while (std::fgets(buf, sizeof buf, errors)) {
+        std::string line(buf);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start != std::string::npos) return line.substr(start);
+    }
+    return "";
+}
 
 // A regular file that may be run.
 bool runnable(const std::string& path) {
@@ -75,15 +131,24 @@ printer_kind classify_printer(const char* setting, std::vector<std::string>* wor
 }
 
 FILE* start_print_command(const std::vector<std::string>& words) {
+    // What the command says on its standard error is kept, to be shown
+    // should it fail.
+    FILE* errors = std::tmpfile();
     int fds[2];
-    if (pipe(fds) != 0) return nullptr;
+    if (pipe(fds) != 0) {
+        print_error = screen_text(words[0] + ": " + std::strerror(errno));
+        if (errors) std::fclose(errors);
+        return nullptr;
+    }
     // A command that stops reading early must fail the print job, not end
     // the program: writes to its pipe then fail with EPIPE instead.
     std::signal(SIGPIPE, SIG_IGN);
     pid_t pid = fork();
     if (pid < 0) {
+        print_error = screen_text(words[0] + ": " + std::strerror(errno));
         close(fds[0]);
         close(fds[1]);
+        if (errors) std::fclose(errors);
         return nullptr;
     }
     if (pid == 0) {
@@ -92,14 +157,23 @@ FILE* start_print_command(const std::vector<std::string>& words) {
         close(fds[0]);
         close(fds[1]);
         // On the terminal the screen belongs to the program: what the
-        // command says ("request id is ...", its errors) would be written
-        // over it and stay there. It goes nowhere; the exit status tells
-        // whether the job worked.
-        if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) {
+        // command says ("request id is ...") would be written over it and
+        // stay there. It goes nowhere; its errors go to the file that is
+        // shown should the job fail.
+        if (isatty(STDOUT_FILENO)) {
             int null = open("/dev/null", O_WRONLY);
             if (null >= 0) {
-                if (isatty(STDOUT_FILENO)) dup2(null, STDOUT_FILENO);
-                if (isatty(STDERR_FILENO)) dup2(null, STDERR_FILENO);
+                dup2(null, STDOUT_FILENO);
+                if (null > STDERR_FILENO) close(null);
+            }
+        }
+        if (errors) {
+            dup2(fileno(errors), STDERR_FILENO);
+            if (fileno(errors) != STDERR_FILENO) close(fileno(errors));
+        } else if (isatty(STDERR_FILENO)) {
+            int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, STDERR_FILENO);
                 if (null > STDERR_FILENO) close(null);
             }
         }
@@ -107,6 +181,7 @@ FILE* start_print_command(const std::vector<std::string>& words) {
         for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);
         execvp(argv[0], argv.data());
+        std::fprintf(stderr, "%s cannot be run: %s\n", argv[0], std::strerror(errno));
         _exit(127);
     }
     close(fds[0]);
@@ -114,23 +189,35 @@ FILE* start_print_command(const std::vector<std::string>& words) {
     if (!f) {
         close(fds[1]);
         waitpid(pid, nullptr, 0);
+        if (errors) std::fclose(errors);
+        print_error = screen_text(words[0] + ": " + std::strerror(errno));
         return nullptr;
     }
-    print_jobs[f] = pid;
+    print_jobs[f] = {pid, errors};
+    return f;
+}
+
+// The printer file NAME opened for adding a job; on failure the reason is
+// kept.
+FILE* open_printer_file(const char* name) {
+    FILE* f = std::fopen(name, "a");
+    if (!f) print_error = screen_text(std::string(name) + ": " + std::strerror(errno));
     return f;
 }
 
 FILE* open_printer() {
+    print_error.clear();
     const char* setting = std::getenv("TARN_PRINTER");
-    if (!setting || !*setting) return std::fopen("prn.txt", "a");
+    if (!setting || !*setting) return open_printer_file("prn.txt");
     std::vector<std::string> words;
     std::string err;
     switch (classify_printer(setting, &words, &err)) {
         case printer_kind::command:
             return start_print_command(words);
         case printer_kind::file:
-            return std::fopen(setting, "a");
+            return open_printer_file(setting);
         default:
+            print_error = screen_text(err);
             return nullptr;
     }
 }
@@ -207,13 +294,36 @@ int dev_fclose(FILE* f) {
     auto job = print_jobs.find(f);
     int rc = std::fclose(f);
     if (job == print_jobs.end()) return rc == 0 ? 0 : EOF;
-    pid_t pid = job->second;
+    print_job pj = job->second;
     print_jobs.erase(job);
     int status = 0;
-    if (waitpid(pid, &status, 0) < 0) return EOF;
-    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return EOF;
-    return 0;
+    pid_t waited;
+    while ((waited = waitpid(pj.pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    bool ok = waited == pj.pid && rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok) {
+        // The command's own word for it, else how it ended.
+        std::string why = first_error_line(pj.errors);
+        if (why.empty()) {
+            if (waited != pj.pid)
+                why = "the print command could not be waited for";
+            else if (WIFSIGNALED(status))
+                why = "the print command was ended by signal " + std::to_string(WTERMSIG(status));
+            else if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+                why = "the print command ended with exit status " +
+                      std::to_string(WEXITSTATUS(status));
+            else
+                why = "the print command stopped reading before the end of the job";
+        }
+        print_error = screen_text(why);
+    } else {
+        print_error.clear();
+    }
+    if (pj.errors) std::fclose(pj.errors);
+    return ok ? 0 : EOF;
 }
+
+const std::string& dev_print_error() { return print_error; }
 
 int dev_open_read(const char* name) {
     return open(dev_path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

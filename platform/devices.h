@@ -26,6 +26,13 @@ FILE* dev_fopen(const char* name, const char* mode);
 // 0, or EOF when the close or the print command failed.
 int dev_fclose(FILE* f);
 
+// Why the last print job failed to open or to close, as code page 437
+// text for the screen: the first line a print command wrote on its
+// standard error, else how it ended ("... exit status 1"), or why the
+// printer file could not be opened. Empty after a job that worked. What a
+// print command writes on its standard error is shown only this way.
+const std::string& dev_print_error();
+
 // Opens the DOS name NAME for reading as a descriptor, without waiting for
 // a writer when it names a pipe. Returns the descriptor, or -1.
 int dev_open_read(const char* name);
