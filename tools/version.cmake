@@ -9,9 +9,23 @@
 if(NOT COMMIT)
   find_program(GIT git)
   if(GIT)
-    execute_process(COMMAND ${GIT} -C ${SRC} rev-parse --short=12 HEAD
-                    OUTPUT_VARIABLE COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE
+    # Only the checkout's own history counts, not that of a repository
+    # the source tree happens to lie in.
+    execute_process(COMMAND ${GIT} -C ${SRC} rev-parse --show-toplevel
+                    OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
                     RESULT_VARIABLE rc ERROR_QUIET)
+    if(rc EQUAL 0)
+      get_filename_component(top "${top}" REALPATH)
+      get_filename_component(src "${SRC}" REALPATH)
+      if(NOT top STREQUAL src)
+        set(rc 1)
+      endif()
+    endif()
+    if(rc EQUAL 0)
+      execute_process(COMMAND ${GIT} -C ${SRC} rev-parse --short=12 HEAD
+                      OUTPUT_VARIABLE COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE
+                      RESULT_VARIABLE rc ERROR_QUIET)
+    endif()
     if(rc EQUAL 0 AND COMMIT)
       execute_process(COMMAND ${GIT} -C ${SRC} status --porcelain --untracked-files=no
                       OUTPUT_VARIABLE changes RESULT_VARIABLE rc ERROR_QUIET)

@@ -67,6 +67,13 @@ TEST(print, tarn_print_sends_the_report_file_through_the_printer_setting) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no report file printer.wrk"), std::string::npos) << r.err;
 
+    // An empty one (TOOLBOX makes it so) sends no empty job.
+    dir.write("printer.wrk", "");
+    r = run_program(launcher, dir, "", bare, {"print"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("empty"), std::string::npos) << r.out;
+    EXPECT_FALSE(dir.exists("prn.txt"));
+
     dir.write("printer.wrk", "RESULTS\n");
     // Unset: appended to prn.txt here, as the programs do.
     r = run_program(launcher, dir, "", bare, {"print"});
