@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "stats/dd.h"
+#include "stats/means.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ namespace {
 // register copies. Both do the same operations in the same order, so their
 // results are the same to the last bit.
 [[gnu::always_inline]] inline void add_run(moments* m, const double* x, size_t stride, int count,
-                                           double missing, bool means) {
+                                           double missing) {
     // Data values are finite: +inf stands for "no code", and one quiet
     // comparison then skips both a value equal to the code and a NaN.
     if (missing != missing) missing = HUGE_VAL;
@@ -115,10 +116,6 @@ namespace {
     double mn = m->minimum, mx = m->maximum;
     v2 down = {m->down[0], m->down[1]}, cdown = {m->cdown[0], m->cdown[1]};
     v2 limits = {m->limit[0], m->limit[1]};
-    double lp = m->logsum.p;
-    int64_t le = m->logsum.e, ln = m->logsum.n;
-    double rs = m->recsum.s, rc = m->recsum.c;
-    bool logrefused = m->logrefused, recrefused = m->recrefused;
     for (int i = 0; i < count; ++i, x += stride) {
         const double v = *x;
         if (!std::islessgreater(v, missing)) continue;  // equal to the code, or NaN
@@ -152,54 +149,21 @@ namespace {
         twosum4(s34, c34, p34);
         mn = v < mn ? v : mn;
         mx = v > mx ? v : mx;
-        if (!means) continue;
-        if (v > 0.0) {
-            if (!logrefused) {
-                uint64_t b = std::bit_cast<uint64_t>(v);
-                if ((b >> 52) == 0) {
-                    // Below the normal range: its mantissa from v 2^64.
-                    b = std::bit_cast<uint64_t>(v * 0x1p64);
-                    le -= 64;
-                }
-                lp *= std::bit_cast<double>((b & mantissa_bits) | exponent_one);
-                le += static_cast<int64_t>(b >> 52);
-                // 128 mantissas below 2 keep the product below 2^128.
-                if ((++ln & 127) == 0) lp = fold(lp, &le);
-            }
-            if (!recrefused) twosum_add(&rs, &rc, 1.0 / v);
-        } else {
-            logrefused = recrefused = true;
-        }
     }
     store4(&m->s[0][0], s12), store4(&m->s[2][0], s34);
     store4(&m->c[0][0], c12), store4(&m->c[2][0], c34);
     m->n = n;
     m->minimum = mn;
     m->maximum = mx;
-    m->logsum.p = lp;
-    m->logsum.e = le;
-    m->logsum.n = ln;
-    m->recsum.s = rs;
-    m->recsum.c = rc;
-    m->logrefused = logrefused;
-    m->recrefused = recrefused;
 }
 
-// Each compiled with MEANS known, so that the loop does not ask.
 [[gnu::target("avx2")]] void add_run_avx2(moments* m, const double* x, size_t stride, int count,
-                                          double missing, bool means) {
-    if (means)
-        add_run(m, x, stride, count, missing, true);
-    else
-        add_run(m, x, stride, count, missing, false);
+                                          double missing) {
+    add_run(m, x, stride, count, missing);
 }
 
-void add_run_plain(moments* m, const double* x, size_t stride, int count, double missing,
-                   bool means) {
-    if (means)
-        add_run(m, x, stride, count, missing, true);
-    else
-        add_run(m, x, stride, count, missing, false);
+void add_run_plain(moments* m, const double* x, size_t stride, int count, double missing) {
+    add_run(m, x, stride, count, missing);
 }
 
 }  // namespace
@@ -208,9 +172,10 @@ void moments_add_run(moments* m, const double* x, size_t stride, int count, doub
                      bool means) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2)
-        add_run_avx2(m, x, stride, count, missing, means);
+        add_run_avx2(m, x, stride, count, missing);
     else
-        add_run_plain(m, x, stride, count, missing, means);
+        add_run_plain(m, x, stride, count, missing);
+    if (means) means_add_run(m, x, stride, count, missing);
 }
 
 namespace {
@@ -238,7 +203,7 @@ namespace {
     auto one = [&](int c) {
         for (int j = 0; j < lanes; ++j)
             if (m[j])
-                add_run_avx2(m[j], x + static_cast<size_t>(c) * width + j, 1, 1, missing, false);
+                add_run_avx2(m[j], x + static_cast<size_t>(c) * width + j, 1, 1, missing);
     };
     __mmask8 live = 0;
     for (int j = 0; j < lanes; ++j)
@@ -328,15 +293,15 @@ void moments_add_cases(moments* const* m, int nvars, const double* x, size_t wid
                        double missing, bool means) {
     static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
                              __builtin_cpu_supports("avx512vl");
-    if (wide && !means) {
+    if (wide) {
         for (int k = 0; k < nvars; k += 4)
             add_group(m + k, std::min(4, nvars - k), x + k, width, count, missing);
-        return;
+    } else {
+        for (int k = 0; k < nvars; ++k)
+            if (m[k]) moments_add_run(m[k], x + k, width, count, missing, false);
     }
-    // The sums for the means go value by value, and so they do on a
-    // processor without these instructions.
-    for (int k = 0; k < nvars; ++k)
-        if (m[k]) moments_add_run(m[k], x + k, width, count, missing, means);
+    // The sums of the means apart, several variables at a time.
+    if (means) means_add_cases(m, nvars, x, width, count, missing);
 }
 
 void moments_anchor(moments* m, double c) {

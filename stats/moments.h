@@ -66,14 +66,16 @@ struct moments {
 // to MISSING and NaN (pass a NaN as MISSING when no value is missing). The
 // sums of logarithms and reciprocals are kept only when MEANS is set (they
 // serve the geometric and harmonic means alone); a value of 0 or below
-// refuses both for good. Powers are formed by repeated multiplication.
+// refuses both for good (stats/means.h keeps them). Powers are formed by
+// repeated multiplication.
 void moments_add_run(moments* m, const double* x, size_t stride, int count, double missing,
                      bool means);
 
 // Adds COUNT cases of a run to the records M[0] .. M[NVARS - 1]: value k of
 // case c, at X[c * WIDTH + k], to M[k], as moments_add_run adds column k
 // (stride WIDTH), to the last bit; a column whose M[k] is null is skipped.
-// Without MEANS, several columns go side by side where the processor can.
+// Several columns go side by side where the processor can: the moments
+// four at a time with AVX-512, the means' sums four at a time with AVX2.
 void moments_add_cases(moments* const* m, int nvars, const double* x, size_t width, int count,
                        double missing, bool means);
 
