@@ -12,8 +12,11 @@ all: build
 deps:
 	@./tools/deps.sh
 
-$(BUILD)/CMakeCache.txt: | deps
+# Configured again when a CMakeLists.txt changes, so that a checkout built
+# before a pull knows the targets the pull added (tarn_programs, say).
+$(BUILD)/CMakeCache.txt: CMakeLists.txt $(wildcard */CMakeLists.txt) | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@touch $@
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
