@@ -3,10 +3,9 @@
 // instructions the processor has, any other as std::from_chars reads it.
 #include "data/tokens.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#ifdef __x86_64__
+#include "stats/isa.h"
+
+#if TARN_X86
 #include <immintrin.h>
 #endif
 
@@ -24,14 +23,21 @@ namespace {
 
 // The tokens that start in U[1] .. U[LEN], U[0] being the byte before: bytes
 // of a token whose byte before is white space. (The data hold no Ctrl-Z
-// there.) Sixteen bytes at a time: a byte of 0xFF for each byte of a token,
-// shifted by one byte against itself for the byte before, and the starts
-// counted in sixteen byte-wide counters, which are summed before they could
-// overflow.
-size_t count_starts(const unsigned char* u, size_t len) {
+// there.) Byte by byte, from I on.
+size_t count_plain(const unsigned char* u, size_t i, size_t len) {
+    size_t count = 0;
+    for (; i <= len; ++i) count += is_token(u[i]) && !is_token(u[i - 1]);
+    return count;
+}
+
+#if TARN_X86
+// The same sixteen bytes at a time (SSE2): a byte of 0xFF for each byte of
+// a token, shifted by one byte against itself for the byte before, and the
+// starts counted in sixteen byte-wide counters, which are summed before
+// they could overflow.
+size_t count_sse2(const unsigned char* u, size_t len) {
     size_t count = 0;
     size_t i = 1;
-#ifdef __SSE2__
     const __m128i blank = _mm_set1_epi8(' ');
     const __m128i nine = _mm_set1_epi8(9);
     const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
@@ -61,10 +67,9 @@ size_t count_starts(const unsigned char* u, size_t len) {
     __m128i s = _mm_sad_epu8(acc, zero);
     count += static_cast<size_t>(_mm_cvtsi128_si32(s)) +
              static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
-#endif
-    for (; i <= len; ++i) count += is_token(u[i]) && !is_token(u[i - 1]);
-    return count;
+    return count + count_plain(u, i, len);
 }
+#endif
 
 // The common number at once: an optional minus, at most 19 digits with an
 // optional point, an optional exponent, then white space (or the blank
@@ -208,10 +213,40 @@ struct window {
     uint64_t space, mark;
 };
 
-// The masks 16 bytes at a time (SSE2; a loop elsewhere), and the common
-// numbers read by short_number and long_number.
-struct narrow {
-#ifdef __SSE2__
+// The masks byte by byte, and the common numbers read by short_number and
+// long_number: the reader any processor runs.
+struct plain {
+    static window at(const char* p) {
+        window k{0, 0};
+        for (unsigned i = 0; i < 64; ++i) {
+            const unsigned char c = static_cast<unsigned char>(p[i]);
+            k.space |= uint64_t{is_space(c)} << i;
+            k.mark |= uint64_t{is_space(c) || c == '.'} << i;
+        }
+        return k;
+    }
+
+    // The first bit set in X, or 63 when there is none: a bit set at 63
+    // costs less than the test for none on processors that count trailing
+    // zeros with no answer for none.
+    static unsigned first(uint64_t x) {
+        return static_cast<unsigned>(__builtin_ctzll(x | uint64_t{1} << 63));
+    }
+
+    // The token of LEN bytes at T, its first point at AT (LEN when it has
+    // none), when it is a common number: true and its value in *OUT.
+    static bool number(const char* t, unsigned len, unsigned at, double* out) {
+        const unsigned neg = *t == '-';
+        const unsigned n = len - neg;
+        if (n - 1 < 8) return short_number(t + neg, n, at - neg, neg, out);
+        if (n - 9 < 7 && len < 16) return long_number(t + neg, n, at - neg, neg, out);
+        return false;
+    }
+};
+
+#if TARN_X86
+// The same with the masks 16 bytes at a time (SSE2).
+struct narrow : plain {
     // The masks of the 16 bytes at P.
     [[gnu::always_inline]] static void sixteen(const char* p, unsigned* space, unsigned* mark) {
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -234,38 +269,7 @@ struct narrow {
         return {(uint64_t{s3} << 48 | uint64_t{s2} << 32) | (s1 << 16 | s0),
                 (uint64_t{m3} << 48 | uint64_t{m2} << 32) | (m1 << 16 | m0)};
     }
-#else
-    static window at(const char* p) {
-        window k{0, 0};
-        for (unsigned i = 0; i < 64; ++i) {
-            const unsigned char c = static_cast<unsigned char>(p[i]);
-            k.space |= uint64_t{is_space(c)} << i;
-            k.mark |= uint64_t{is_space(c) || c == '.'} << i;
-        }
-        return k;
-    }
-#endif
-
-    // The first bit set in X, or 63 when there is none: a bit set at 63
-    // costs less than the test for none on processors that count trailing
-    // zeros with no answer for none.
-    static unsigned first(uint64_t x) {
-        return static_cast<unsigned>(__builtin_ctzll(x | uint64_t{1} << 63));
-    }
-
-    // The token of LEN bytes at T, its first point at AT (LEN when it has
-    // none), when it is a common number: true and its value in *OUT.
-    static bool number(const char* t, unsigned len, unsigned at, double* out) {
-        const unsigned neg = *t == '-';
-        const unsigned n = len - neg;
-        if (n - 1 < 8) return short_number(t + neg, n, at - neg, neg, out);
-        if (n - 9 < 7 && len < 16) return long_number(t + neg, n, at - neg, neg, out);
-        return false;
-    }
 };
-
-#ifdef __x86_64__
-#define TARN_WIDE 1
 
 // How the wide reader takes a common number of LEN bytes (1 to 15), with
 // or without a minus, its point at AT (LEN when it has none), counted from
@@ -532,34 +536,21 @@ template <class K, bool tiny>
 }
 
 // Each kind of masks and readers compiled into a loop of its own, the
-// wide ones for processors that have them.
-template <bool tiny>
-void parse_narrow(const parser& ps, const char* b, piecetext* pc) {
-    parse_piece_with<narrow, tiny>(ps, b, pc);
+// vector ones for processors that have them.
+template <class K, bool tiny>
+void parse_with(const parser& ps, const char* b, piecetext* pc) {
+    parse_piece_with<K, tiny>(ps, b, pc);
 }
 
-#ifdef TARN_WIDE
+#if TARN_X86
 template <bool tiny>
 [[gnu::target("avx2,bmi,bmi2,popcnt"), gnu::flatten]] void parse_wide(const parser& ps,
                                                                       const char* b,
                                                                       piecetext* pc) {
     parse_piece_with<wide, tiny>(ps, b, pc);
 }
-#endif
 
-// Whether the wide masks and readers are to be used.
-bool use_wide() {
-#ifdef TARN_WIDE
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                            __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
-    return has && pieces_wide;
-#else
-    return false;
-#endif
-}
-
-#ifdef TARN_WIDE
-// count_starts 64 bytes at a time: the bytes of tokens as a mask, shifted
+// count_plain 64 bytes at a time: the bytes of tokens as a mask, shifted
 // by one against itself for the byte before, the starts counted at once.
 [[gnu::target("avx2,bmi,bmi2,popcnt")]] size_t count_wide(const unsigned char* u, size_t len) {
     size_t count = 0;
@@ -570,34 +561,43 @@ bool use_wide() {
         count += static_cast<size_t>(std::popcount(tok & ~((tok << 1) | before)));
         before = tok >> 63;
     }
-    return count + count_starts(u + i - 1, len + 1 - i);
+    return count + count_sse2(u + i - 1, len + 1 - i);
 }
 #endif
+
+template <class K>
+void parse_as(const parser& ps, const char* b, piecetext* pc) {
+    if (rawfile_block <= 15)
+        parse_with<K, true>(ps, b, pc);
+    else
+        parse_with<K, false>(ps, b, pc);
+}
 
 }  // namespace
 
-bool pieces_wide = true;
-
 size_t count_tokens(const unsigned char* u, size_t len) {
-#ifdef TARN_WIDE
-    if (use_wide()) return count_wide(u, len);
+#if TARN_X86
+    const int level = isa_level();
+    if (level >= isa_avx2) return count_wide(u, len);
+    if (level >= isa_sse2) return count_sse2(u, len);
 #endif
-    return count_starts(u, len);
+    return count_plain(u, 1, len);
 }
 
 void parse_piece(const parser& ps, const char* b, piecetext* pc) {
-    const bool tiny = rawfile_block <= 15;
-#ifdef TARN_WIDE
-    if (use_wide()) {
-        if (tiny)
+#if TARN_X86
+    const int level = isa_level();
+    if (level >= isa_avx2) {
+        if (rawfile_block <= 15)
             parse_wide<true>(ps, b, pc);
         else
             parse_wide<false>(ps, b, pc);
         return;
     }
+    if (level >= isa_sse2) {
+        parse_as<narrow>(ps, b, pc);
+        return;
+    }
 #endif
-    if (tiny)
-        parse_narrow<true>(ps, b, pc);
-    else
-        parse_narrow<false>(ps, b, pc);
+    parse_as<plain>(ps, b, pc);
 }

@@ -1,9 +1,8 @@
 // The token reader of the data pass: counts the tokens that start in a
 // piece of a raw data file's data section, and reads the piece's tokens as
-// numbers, the common ones at once (with the widest vector instructions
-// the processor has) and every other one as std::from_chars reads it,
-// putting the values into cases. The pool that runs the pieces and merges
-// them is data/pieces.
+// numbers into cases, the common ones at once (with the vector
+// instructions stats/isa chose) and every other one as std::from_chars
+// reads it. The pool that runs the pieces and merges them is data/pieces.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +19,6 @@ inline bool is_token(unsigned char c) { return !is_space(c) && c != 0x1A; }
 // Bytes beyond the blank behind a piece's data, all blanks: the reader
 // reads 64 bytes from any byte before the end of the piece.
 constexpr size_t token_slack = 64;
-
-// Whether the reader may use the wider vector instructions of a processor
-// that has them (AVX2); true unless a test clears it to try the others.
-extern bool pieces_wide;
 
 // The tokens that start in U[1] .. U[LEN], U[0] being the byte before (the
 // bytes hold no Ctrl-Z).

@@ -15,6 +15,7 @@
 #include "frame/version.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "stats/isa.h"
 
 int16_t dispmode = 0;
 int16_t outdrive = 0;
@@ -170,7 +171,8 @@ void startup(int argc, char** argv, const char* name, const char* what) {
     }
     backend_program(name);
     std::string err;
-    if (dev_check(&err) != 0 || threads_check(&err) != 0 || backend_start(&err) != 0) {
+    if (dev_check(&err) != 0 || threads_check(&err) != 0 || isa_check(&err) != 0 ||
+        backend_start(&err) != 0) {
         std::fprintf(stderr, "%s: %s\n", prog, err.c_str());
         std::exit(2);
     }
@@ -230,6 +232,22 @@ int threads_check(std::string* err) {
     }
     if (piece_setting() < 0) {
         *err = "TARN_PIECE must be a whole number of bytes from 1 to 1073741824";
+        return -1;
+    }
+    return 0;
+}
+
+int isa_check(std::string* err) {
+    const char* s = std::getenv("TARN_ISA");
+    if (!s || !*s) return 0;
+    const int level = isa_named(s);
+    if (level < 0) {
+        *err = "TARN_ISA must be plain, sse2, avx2 or avx512";
+        return -1;
+    }
+    if (isa_force(level) != 0) {
+        *err = std::string("TARN_ISA is ") + isa_name(level) + ", but this processor has " +
+               isa_name(isa_machine()) + " at most";
         return -1;
     }
     return 0;

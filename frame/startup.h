@@ -48,3 +48,8 @@ size_t tarn_piece();
 // Checks TARN_THREADS and TARN_PIECE when they are set: 0, or -1 with the
 // reason in *ERR.
 int threads_check(std::string* err);
+
+// Reads TARN_ISA when it is set and makes the kernels use that level of
+// vector instructions (stats/isa): 0, or -1 with the reason in *ERR when it
+// names no level or one higher than the processor's.
+int isa_check(std::string* err);

@@ -8,12 +8,13 @@
 // spans pieces) handed it on; a pass that ends at a bad value must count the
 // cases before it.
 //
-// The first input byte chooses the piece size and whether the pass may use
-// the widest vector instructions of the processor, the second the values a
+// The first input byte chooses the piece size and the vector instructions
+// of the pass (as many as the processor has at most), the second the values a
 // case, the threads and the token limit; the rest is the data section.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <string>
@@ -22,9 +23,9 @@
 
 #include "data/pieces.h"
 #include "data/rawfile.h"
-#include "data/tokens.h"
 #include "fuzz/fuzz.h"
 #include "fuzz/rawmodel.h"
+#include "stats/isa.h"
 #include "tests/support/recordpass.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int threads = 1 + (data[1] / 5) % 4;
     const size_t saved_block = rawfile_block;
     rawfile_block = 16 + (data[1] / 20) % 64;
-    pieces_wide = (data[0] / 64) % 2 == 0;
+    isa_force(std::min((data[0] / 64) % 4, isa_machine()));
     setenv("TARN_PIECE", std::to_string(piece).c_str(), 1);
     setenv("TARN_THREADS", std::to_string(threads).c_str(), 1);
 
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const recorded got = record_pass(fd, static_cast<int64_t>(head.size()), n);
     close(fd);
     rawfile_block = saved_block;
-    pieces_wide = true;
+    isa_force(isa_machine());
 
     FUZZ_CHECK(got.rc == (bad ? pieces_baddata : pieces_done), "read_pieces gave %d, the model %s",
                got.rc, bad ? "a bad value" : "the end");

@@ -1,7 +1,11 @@
 // Shifted sums and cross-products, listwise and pairwise.
 #include "stats/crossprod.h"
 
+#include "stats/isa.h"
+
+#if TARN_X86
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -13,15 +17,14 @@
 
 namespace {
 
-// Whether the processor has AVX-512 (asked once). The loops that use it
-// do each value's operations as the plain loops below do, with the same
-// roundings, so the sums are the same to the bit; what is left of a loop
-// beyond its last eight goes to the plain one (masked stores cost more
-// than they save).
-bool wide() {
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has;
-}
+// Whether the loops with AVX-512 are to run (stats/isa). They do each
+// value's operations as the plain loops below do, with the same roundings,
+// so the sums are the same to the bit; what is left of a loop beyond its
+// last eight goes to the plain one (masked stores cost more than they
+// save).
+#if TARN_X86
+bool wide() { return isa_level() >= isa_avx512; }
+#endif
 
 // Whether no value of X[I] .. X[K - 1] is MISSING (x != missing, so a NaN
 // code finds none).
@@ -31,6 +34,7 @@ bool none_missing_from(const double* x, int i, int k, double missing) {
     return all;
 }
 
+#if TARN_X86
 [[gnu::target("avx512f")]] bool none_missing_avx512(const double* x, int k, double missing) {
     const __m512d code = _mm512_set1_pd(missing);
     int i = 0;
@@ -38,9 +42,13 @@ bool none_missing_from(const double* x, int i, int k, double missing) {
         if (_mm512_cmp_pd_mask(_mm512_loadu_pd(x + i), code, _CMP_NEQ_UQ) != 0xFF) return false;
     return none_missing_from(x, i, k, missing);
 }
+#endif
 
 bool none_missing(const double* x, int k, double missing) {
-    return wide() ? none_missing_avx512(x, k, missing) : none_missing_from(x, 0, k, missing);
+#if TARN_X86
+    if (wide()) return none_missing_avx512(x, k, missing);
+#endif
+    return none_missing_from(x, 0, k, missing);
 }
 
 // D[i] = (X[i] - SHIFT[i]) SCALE[i] for i from I to K - 1; whether one
@@ -55,6 +63,7 @@ bool deviations_from(const double* x, const double* shift, const double* scale, 
     return beyond;
 }
 
+#if TARN_X86
 [[gnu::target("avx512f")]] bool deviations_avx512(const double* x, const double* shift,
                                                   const double* scale, double* d, int k,
                                                   double limit) {
@@ -71,11 +80,14 @@ bool deviations_from(const double* x, const double* shift, const double* scale, 
     }
     return deviations_from(x, shift, scale, d, i, k, limit) || far != 0;
 }
+#endif
 
 bool deviations(const double* x, const double* shift, const double* scale, double* d, int k,
                 double limit) {
-    return wide() ? deviations_avx512(x, shift, scale, d, k, limit)
-                  : deviations_from(x, shift, scale, d, 0, k, limit);
+#if TARN_X86
+    if (wide()) return deviations_avx512(x, shift, scale, d, k, limit);
+#endif
+    return deviations_from(x, shift, scale, d, 0, k, limit);
 }
 
 // ROW[j] += DI D[j] for j from J to LEN - 1: each product rounded, then
@@ -84,6 +96,7 @@ void add_products_from(double* row, double di, const double* d, int j, int len) 
     for (; j < len; ++j) row[j] += di * d[j];
 }
 
+#if TARN_X86
 [[gnu::target("avx512f")]] void add_products_avx512(double* row, double di, const double* d,
                                                     int len) {
     const __m512d v = _mm512_set1_pd(di);
@@ -94,17 +107,24 @@ void add_products_from(double* row, double di, const double* d, int j, int len) 
     }
     add_products_from(row, di, d, j, len);
 }
+#endif
 
 // The triangle of cross-products of one complete case: row i, contiguous
 // (cp[(i,i)] .. cp[(i,k-1)]), gets d_i d_j for j from i on.
 void add_triangle(double* row, const double* d, int k) {
-    const bool vectors = wide();
+#if TARN_X86
+    if (wide()) {
+        for (int i = 0; i < k; ++i) {
+            const int len = k - i;
+            add_products_avx512(row, d[i], d + i, len);
+            row += len;
+        }
+        return;
+    }
+#endif
     for (int i = 0; i < k; ++i) {
         const int len = k - i;
-        if (vectors)
-            add_products_avx512(row, d[i], d + i, len);
-        else
-            add_products_from(row, d[i], d + i, 0, len);
+        add_products_from(row, d[i], d + i, 0, len);
         row += len;
     }
 }

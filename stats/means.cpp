@@ -1,7 +1,11 @@
 // The means' sums, a value at a time and four variables at a time.
 #include "stats/means.h"
 
+#include "stats/isa.h"
+
+#if TARN_X86
 #include <immintrin.h>
+#endif
 
 #include <bit>
 #include <cmath>
@@ -59,7 +63,7 @@ void means_add_run(moments* m, const double* x, size_t stride, int count, double
     m->logrefused = m->recrefused = refused;
 }
 
-#ifdef __x86_64__
+#if TARN_X86
 namespace {
 
 #define TARN_AVX2 gnu::target("avx2")
@@ -147,9 +151,8 @@ namespace {
 
 void means_add_cases(moments* const* m, int nvars, const double* x, size_t width, int count,
                      double missing) {
-#ifdef __x86_64__
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
+#if TARN_X86
+    if (isa_level() >= isa_avx2) {
         for (int k = 0; k < nvars; k += 4)
             add_group(m + k, std::min(4, nvars - k), x + k, width, count, missing);
         return;

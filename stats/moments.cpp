@@ -2,7 +2,11 @@
 // of values into them.
 #include "stats/moments.h"
 
+#include "stats/isa.h"
+
+#if TARN_X86
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <bit>
@@ -157,10 +161,13 @@ namespace {
     m->maximum = mx;
 }
 
+// The same loop for any processor and for one with AVX2.
+#if TARN_X86
 [[gnu::target("avx2")]] void add_run_avx2(moments* m, const double* x, size_t stride, int count,
                                           double missing) {
     add_run(m, x, stride, count, missing);
 }
+#endif
 
 void add_run_plain(moments* m, const double* x, size_t stride, int count, double missing) {
     add_run(m, x, stride, count, missing);
@@ -170,14 +177,16 @@ void add_run_plain(moments* m, const double* x, size_t stride, int count, double
 
 void moments_add_run(moments* m, const double* x, size_t stride, int count, double missing,
                      bool means) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+#if TARN_X86
+    if (isa_level() >= isa_avx2)
         add_run_avx2(m, x, stride, count, missing);
     else
+#endif
         add_run_plain(m, x, stride, count, missing);
     if (means) means_add_run(m, x, stride, count, missing);
 }
 
+#if TARN_X86
 namespace {
 
 // Four variables side by side in the eight lanes of an AVX-512 vector:
@@ -202,8 +211,7 @@ namespace {
                                int count, double missing) {
     auto one = [&](int c) {
         for (int j = 0; j < lanes; ++j)
-            if (m[j])
-                add_run_avx2(m[j], x + static_cast<size_t>(c) * width + j, 1, 1, missing);
+            if (m[j]) add_run_avx2(m[j], x + static_cast<size_t>(c) * width + j, 1, 1, missing);
     };
     __mmask8 live = 0;
     for (int j = 0; j < lanes; ++j)
@@ -288,15 +296,17 @@ namespace {
 #undef TARN_AVX512
 
 }  // namespace
+#endif
 
 void moments_add_cases(moments* const* m, int nvars, const double* x, size_t width, int count,
                        double missing, bool means) {
-    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
-                             __builtin_cpu_supports("avx512vl");
-    if (wide) {
+#if TARN_X86
+    if (isa_level() >= isa_avx512) {
         for (int k = 0; k < nvars; k += 4)
             add_group(m + k, std::min(4, nvars - k), x + k, width, count, missing);
-    } else {
+    } else
+#endif
+    {
         for (int k = 0; k < nvars; ++k)
             if (m[k]) moments_add_run(m[k], x + k, width, count, missing, false);
     }

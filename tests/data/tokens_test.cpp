@@ -19,6 +19,7 @@
 #include "data/raw.h"
 #include "data/rawfile.h"
 #include "tests/support/harness.h"
+#include "tests/support/levels.h"
 #include "tests/support/recordpass.h"
 
 namespace {
@@ -237,16 +238,122 @@ void read_every_token() {
     }
 }
 
-// With the widest vector instructions of this processor, and without them
-// (where it has none, both run the same readers).
-TEST(pieces, every_token_read_as_from_chars) { read_every_token(); }
+// At every level of vector instructions the processor has.
+class tokens_levels : public each_level {};
 
-TEST(pieces, every_token_read_as_from_chars_by_the_narrow_readers) {
-    struct narrow {
-        narrow() { pieces_wide = false; }
-        ~narrow() { pieces_wide = true; }
-    } scope;
-    read_every_token();
+TEST_P(tokens_levels, every_token_read_as_from_chars) { read_every_token(); }
+
+// LEN random bytes of tokens and white space: numbers of every shape the
+// reader tells apart (a minus, up to 20 digits, a point anywhere, an
+// exponent, leading zeros to 40 bytes), runs of every kind of white space,
+// and seldom a token that is no number.
+std::string random_text(std::mt19937_64& rng, size_t len) {
+    const char blanks[] = " \t\n\r\v\f";
+    const char* const wrong[] = {"1.2.3", "-", ".", "12a", "1e", "+-1", "--5", "0x1f"};
+    std::string t;
+    while (t.size() < len) {
+        if (rng() % 400 == 0) {
+            t += wrong[rng() % 8];
+        } else {
+            std::string d;
+            const int k = 1 + static_cast<int>(rng() % (rng() % 8 == 0 ? 20 : 9));
+            for (int i = 0; i < k; ++i) d += static_cast<char>('0' + rng() % 10);
+            if (rng() % 3) d.insert(rng() % (d.size() + 1), ".");
+            if (rng() % 10 == 0) d += "e" + std::to_string(static_cast<int>(rng() % 60) - 30);
+            if (rng() % 30 == 0) d = std::string(rng() % 40, '0') + d;
+            t += (rng() % 3 == 0 ? "-" : "") + d;
+        }
+        const size_t run = rng() % 4 == 0 ? 1 + rng() % 30 : 1;
+        for (size_t i = 0; i < run; ++i) t += blanks[rng() % 6];
+    }
+    t.resize(len);
+    return t;
 }
+
+// The tokens counted at the level in force, and by the plain loop: the
+// same for pieces of 0 to 300 bytes after a byte before of each kind.
+TEST_P(tokens_levels, tokens_counted_as_the_plain_loop_counts_them) {
+    std::mt19937_64 rng(1234);
+    for (int round = 0; round < 3000; ++round) {
+        const size_t len = rng() % 301;
+        const std::string t =
+            (rng() % 2 ? "7" : " ") + random_text(rng, len) + std::string(80, ' ');
+        const auto* u = reinterpret_cast<const unsigned char*>(t.data());
+        const size_t here = count_tokens(u, len);
+        const size_t plain = at_level(isa_plain, [&] { return count_tokens(u, len); });
+        ASSERT_EQ(here, plain) << "length " << len << ": " << t.substr(0, len + 1);
+    }
+}
+
+// What parse_piece makes of a piece: the values handed on and the piece's
+// account of itself.
+struct parsed {
+    std::vector<double> values;
+    piecetext pc;
+};
+
+void keep_add(void* acc, const double* x) {
+    auto* v = static_cast<std::vector<double>*>(acc);
+    v->insert(v->end(), x, x + 3);
+}
+
+parsed parse_text(const std::string& bytes, size_t len, int64_t first, const int16_t* map) {
+    rawsplit split;
+    split.add = keep_add;
+    parsed out;
+    out.pc.len = len;
+    out.pc.first = first;
+    out.pc.acc = &out.values;
+    out.pc.head.assign(3, -1.0);
+    out.pc.tail.assign(3, -1.0);
+    const parser ps{&split, 5, map, 3};
+    parse_piece(ps, bytes.data(), &out.pc);
+    return out;
+}
+
+// A piece read at the level in force as the plain reader reads it, bit for
+// bit: its complete cases, the case it finishes and the one it leaves
+// unfinished, and where a token is no number, for cases of 5 values of
+// which 3 are kept, starting anywhere in a case, with tokens of any
+// length and blocks of 15 bytes (every token read by from_chars) and of the
+// usual size.
+TEST_P(tokens_levels, pieces_read_as_the_plain_reader_reads_them) {
+    const int16_t map[raw_max_vars] = {0, -1, 1, 2, -1};
+    std::mt19937_64 rng(5678);
+    const size_t block = rawfile_block;
+    size_t values = 0, bad = 0;
+    for (int round = 0; round < 3000; ++round) {
+        rawfile_block = round % 5 == 0 ? 15 : block;
+        const size_t len = rng() % 700;
+        const int64_t first = static_cast<int64_t>(rng() % 12);
+        const std::string bytes =
+            (rng() % 2 ? "5" : "\n") + random_text(rng, len) + " " + std::string(token_slack, ' ');
+        const parsed here = parse_text(bytes, len, first, map);
+        values += here.values.size(), bad += here.pc.bad;
+        const parsed plain =
+            at_level(isa_plain, [&] { return parse_text(bytes, len, first, map); });
+        const std::string what = "round " + std::to_string(round);
+        ASSERT_EQ(here.pc.bad, plain.pc.bad) << what;
+        ASSERT_EQ(here.pc.badat, plain.pc.badat) << what;
+        ASSERT_EQ(here.pc.cases, plain.pc.cases) << what;
+        ASSERT_EQ(here.pc.heads, plain.pc.heads) << what;
+        ASSERT_EQ(here.pc.tails, plain.pc.tails) << what;
+        ASSERT_EQ(here.values.size(), plain.values.size()) << what;
+        for (size_t i = 0; i < here.values.size(); ++i)
+            ASSERT_TRUE(same_bits(here.values[i], plain.values[i])) << what << " value " << i;
+        for (size_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(same_bits(here.pc.head[i], plain.pc.head[i])) << what;
+            ASSERT_TRUE(same_bits(here.pc.tail[i], plain.pc.tail[i])) << what;
+        }
+    }
+    rawfile_block = block;
+    // Many values read, and many pieces ending at a token that is no
+    // number (or is as long as a block).
+    EXPECT_GT(values, 25000u);
+    EXPECT_GT(bad, 100u);
+    EXPECT_LT(bad, 1500u);
+}
+
+TARN_EVERY_LEVEL(tokens_levels);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "stats/isa.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(startup, settings_given_wrongly_end_with_status_2_before_any_screen) {
         std::vector<std::string> env;    // DIR in a value is the run's directory
         std::vector<std::string> texts;  // all in the message
     };
-    const setting_case cases[] = {
+    std::vector<setting_case> cases = {
         {"printer command",
          "1 1\n",
          {"TARN_PRINTER=nonexistent_cmd -x"},
@@ -84,7 +85,19 @@ TEST(startup, settings_given_wrongly_end_with_status_2_before_any_screen) {
          "1 1\n",
          {"TARN_SCREENLOG=DIR"},
          {"TARN_SCREENLOG", "directory"}},
+        {"isa unknown", "1 1\n", {"TARN_ISA=avx"}, {"TARN_ISA", "plain, sse2, avx2 or avx512"}},
+        {"isa in capitals",
+         "1 1\n",
+         {"TARN_ISA=AVX2"},
+         {"TARN_ISA", "plain, sse2, avx2 or avx512"}},
     };
+    // Every level above this processor's.
+    for (int level = isa_machine() + 1; level <= isa_avx512; ++level)
+        cases.push_back({"isa above the machine's",
+                         "1 1\n",
+                         {std::string("TARN_ISA=") + isa_name(level)},
+                         {"TARN_ISA is " + std::string(isa_name(level)),
+                          std::string("has ") + isa_name(isa_machine()) + " at most"}});
     for (const auto& c : cases) {
         tempdir dir;
         if (c.sys)
@@ -114,6 +127,18 @@ TEST(startup, settings_given_wrongly_end_with_status_2_before_any_screen) {
     dir.write("tarn.sys", "1 1\n");
     run_result r = run_program("toolbox", dir, "<F10>", {"TARN_PRINTER=jobs.prn"});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// Every level of vector instructions up to the processor's is taken.
+TEST(startup, every_level_the_processor_has_is_taken) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    for (int level = isa_plain; level <= isa_machine(); ++level) {
+        run_result r =
+            run_program("onevar", dir, "<F10>", {std::string("TARN_ISA=") + isa_name(level)});
+        EXPECT_EQ(r.status, 0) << isa_name(level) << ": " << r.err;
+        EXPECT_EQ(r.err, "") << isa_name(level);
+    }
 }
 
 TEST(startup, key_script_running_out_ends_with_status_3) {

@@ -9,10 +9,12 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "stats/packed.h"
+#include "tests/support/levels.h"
 
 namespace {
 
@@ -376,3 +378,87 @@ TEST(crossprod, complete_cases_as_the_plain_formula_to_the_bit) {
         EXPECT_EQ(std::memcmp(a->cp, cp.data(), sizeof(double) * cp.size()), 0);
     }
 }
+
+namespace {
+
+// The accumulator of CASES cases of K variables from SEED, listwise or
+// PAIRWISE, in two halves merged: values near 0 and far from it, a missing
+// code now and then, a variable constant for a while, deviations that move
+// a scale (1e-200 then 1e150), values of both signs near the top of the
+// range.
+std::unique_ptr<crossprod> accumulate(int k, bool pairwise, unsigned seed, int cases) {
+    const double code = -99;
+    std::mt19937_64 rng(seed);
+    auto value = [&](int c, int j) {
+        switch (rng() % 40) {
+            case 0:
+            case 1:
+                return code;
+            case 2:
+                return c > cases / 2 ? 1e150 : 1e-200;
+            case 3:
+                return j % 2 ? 1.5e307 : -1.5e307;
+            case 4:
+                return 1e9 + static_cast<double>(rng() % 1000) / 8;
+            default:
+                return j == 1 && c < cases / 3 ? 7.0
+                                               : static_cast<double>(rng() % 20001) / 100 - 100;
+        }
+    };
+    auto a = std::make_unique<crossprod>();
+    auto b = std::make_unique<crossprod>();
+    crossprod_start(a.get(), k, pairwise);
+    crossprod_start(b.get(), k, pairwise);
+    std::vector<double> x(static_cast<size_t>(k));
+    for (int c = 0; c < cases; ++c) {
+        for (int j = 0; j < k; ++j) x[static_cast<size_t>(j)] = value(c, j);
+        crossprod_add(c < cases / 2 ? a.get() : b.get(), x.data(), code);
+    }
+    crossprod_merge(a.get(), b.get());
+    return a;
+}
+
+void expect_same(const crossprod& a, const crossprod& b) {
+    EXPECT_EQ(a.cases, b.cases);
+    EXPECT_EQ(a.complete, b.complete);
+    EXPECT_EQ(a.unshifted, b.unshifted);
+    EXPECT_EQ(a.unscaled, b.unscaled);
+    for (int i = 0; i < a.nvars; ++i) {
+        EXPECT_EQ(a.shifted[i], b.shifted[i]) << i;
+        EXPECT_EQ(a.scaled[i], b.scaled[i]) << i;
+        EXPECT_TRUE(same_bits(a.shift[i], b.shift[i])) << i;
+        EXPECT_TRUE(same_bits(a.scale[i], b.scale[i])) << i;
+        EXPECT_TRUE(same_bits(a.sum[i], b.sum[i])) << i;
+    }
+    for (int p = 0; p < packed_size(a.nvars); ++p) {
+        EXPECT_TRUE(same_bits(a.cp[p], b.cp[p])) << "pair " << p;
+        EXPECT_EQ(a.pn[p], b.pn[p]) << "pair " << p;
+        EXPECT_TRUE(same_bits(a.pa[p], b.pa[p])) << "pair " << p;
+        EXPECT_TRUE(same_bits(a.pb[p], b.pb[p])) << "pair " << p;
+        EXPECT_TRUE(same_bits(a.paa[p], b.paa[p])) << "pair " << p;
+        EXPECT_TRUE(same_bits(a.pbb[p], b.pbb[p])) << "pair " << p;
+        EXPECT_TRUE(same_bits(a.pcp[p], b.pcp[p])) << "pair " << p;
+    }
+}
+
+class crossprod_levels : public each_level {};
+
+// At every level of vector instructions the processor has, every sum the
+// same to the bit as the plain loops', listwise and pairwise, for 1 to 20
+// variables (the loops of eight and what is left of them) and 51.
+TEST_P(crossprod_levels, sums_the_same_as_the_plain_loops) {
+    for (bool pairwise : {false, true})
+        for (int k : {1, 2, 7, 8, 9, 15, 16, 17, 20, 51})
+            for (unsigned seed = 1; seed <= 6; ++seed) {
+                SCOPED_TRACE("pairwise " + std::to_string(pairwise) + " variables " +
+                             std::to_string(k) + " seed " + std::to_string(seed));
+                const auto here = accumulate(k, pairwise, seed, 300);
+                const auto plain =
+                    at_level(isa_plain, [&] { return accumulate(k, pairwise, seed, 300); });
+                expect_same(*here, *plain);
+            }
+}
+
+TARN_EVERY_LEVEL(crossprod_levels);
+
+}  // namespace

@@ -1,4 +1,6 @@
 // The statistics of one variable from its running sums, with plain numbers.
+#include "stats/moments.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/moments.h"
+#include "tests/support/levels.h"
 
 namespace {
 
@@ -381,6 +383,40 @@ TEST(moments, constant_only_when_all_values_are_equal) {
     EXPECT_TRUE(no_nan(s));
 }
 
+namespace {
+
+// The value of column K of case C in run SEED of the side-by-side tests:
+// the missing code, zeros of both signs, values that move a scale up
+// part-way (1e-300 after 1, 1e250 after small ones), values far from zero
+// beside their spread, and common ones.
+constexpr double side_code = -999;
+
+double side_value(unsigned seed, int c, int k) {
+    unsigned h = (seed * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u) ^
+                 (static_cast<unsigned>(k) * 2246822519u);
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    switch (h % 23) {
+        case 0:
+            return side_code;
+        case 1:
+            return 0.0;
+        case 2:
+            return -0.0;
+        case 3:
+            return c > 40 ? 1e250 : 1.0;
+        case 4:
+            return c > 20 ? 1e-300 : 2.5;
+        case 5:
+            return -1e7 - (h % 1000) / 100.0;
+        default:
+            return (static_cast<int>(h % 200000) - 100000) / 100.0;
+    }
+}
+
+}  // namespace
+
 // A run of cases added side by side (moments_add_cases) must leave every
 // record as the column added alone (moments_add_run) leaves it, to the
 // bit: the same sums, error terms, scales, extremes and counts. The runs
@@ -390,37 +426,14 @@ TEST(moments, constant_only_when_all_values_are_equal) {
 // 1e250 after small ones), negative zeros, and skipped columns, for every
 // width from 1 to 9 (groups of four and the rest).
 TEST(moments, cases_side_by_side_as_columns_alone) {
-    const double code = -999;
-    auto value = [&](unsigned seed, int c, int k) {
-        unsigned h = (seed * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u) ^
-                     (static_cast<unsigned>(k) * 2246822519u);
-        h ^= h >> 13;
-        h *= 0x5bd1e995u;
-        h ^= h >> 15;
-        switch (h % 23) {
-            case 0:
-                return code;
-            case 1:
-                return 0.0;
-            case 2:
-                return -0.0;
-            case 3:
-                return c > 40 ? 1e250 : 1.0;
-            case 4:
-                return c > 20 ? 1e-300 : 2.5;
-            case 5:
-                return -1e7 - (h % 1000) / 100.0;
-            default:
-                return (static_cast<int>(h % 200000) - 100000) / 100.0;
-        }
-    };
+    const double code = side_code;
     for (int width = 1; width <= 9; ++width) {
         for (unsigned seed = 1; seed <= 12; ++seed) {
             const int count = 64;
             std::vector<double> run(static_cast<size_t>(count * width));
             for (int c = 0; c < count; ++c)
                 for (int k = 0; k < width; ++k) {
-                    double v = value(seed, c, k);
+                    double v = side_value(seed, c, k);
                     // Column 0 gives no value for a while, then zeros.
                     if (k == 0 && c < 10) v = c < 5 ? code : 0.0;
                     run[static_cast<size_t>(c * width + k)] = v;
@@ -467,3 +480,93 @@ TEST(moments, cases_side_by_side_as_columns_alone) {
         }
     }
 }
+
+namespace {
+
+// Whether A and B are the same record to the bit.
+void expect_same(const moments& a, const moments& b) {
+    EXPECT_EQ(a.n, b.n);
+    EXPECT_TRUE(same_bits(a.shift, b.shift));
+    EXPECT_EQ(a.anchored, b.anchored);
+    for (int l = 0; l < 2; ++l) {
+        EXPECT_EQ(a.scale[l], b.scale[l]);
+        EXPECT_TRUE(same_bits(a.down[l], b.down[l]));
+        EXPECT_TRUE(same_bits(a.cdown[l], b.cdown[l]));
+        EXPECT_TRUE(same_bits(a.limit[l], b.limit[l]));
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_TRUE(same_bits(a.s[k][l], b.s[k][l])) << "power " << k + 1 << " lane " << l;
+            EXPECT_TRUE(same_bits(a.c[k][l], b.c[k][l])) << "power " << k + 1 << " lane " << l;
+        }
+    }
+    EXPECT_TRUE(same_bits(a.logsum.p, b.logsum.p));
+    EXPECT_EQ(a.logsum.e, b.logsum.e);
+    EXPECT_EQ(a.logsum.n, b.logsum.n);
+    EXPECT_TRUE(same_bits(a.recsum.s, b.recsum.s));
+    EXPECT_TRUE(same_bits(a.recsum.c, b.recsum.c));
+    EXPECT_EQ(a.logrefused, b.logrefused);
+    EXPECT_EQ(a.recrefused, b.recrefused);
+    EXPECT_TRUE(same_bits(a.minimum, b.minimum));
+    EXPECT_TRUE(same_bits(a.maximum, b.maximum));
+}
+
+// The records of WIDTH columns of run SEED (64 cases, in two runs of 32),
+// added side by side (moments_add_cases) or column by column
+// (moments_add_run), with or without the sums for the means; some columns
+// anchored, some skipped.
+std::vector<moments> records(int width, unsigned seed, bool cases, bool means) {
+    std::vector<double> run(static_cast<size_t>(64 * width));
+    for (int c = 0; c < 64; ++c)
+        for (int k = 0; k < width; ++k) {
+            double v = side_value(seed, c, k);
+            if (k == 0 && c < 10) v = c < 5 ? side_code : 0.0;
+            // Now and then a value of 0 or below among positive ones.
+            if (means && k % 2 == 0 && v <= 0.0 && c % 7 != 3) v = 1.0 + c;
+            run[static_cast<size_t>(c * width + k)] = v;
+        }
+    std::vector<moments> m(static_cast<size_t>(width));
+    std::vector<moments*> ptrs;
+    for (int k = 0; k < width; ++k) {
+        if (seed % 3 == 0 && k % 2 == 1) moments_anchor(&m[static_cast<size_t>(k)], 400.0);
+        ptrs.push_back(seed % 4 == 1 && k % 3 == 2 ? nullptr : &m[static_cast<size_t>(k)]);
+    }
+    for (int half = 0; half < 2; ++half) {
+        const double* x = run.data() + static_cast<size_t>(half * 32 * width);
+        if (cases) {
+            moments_add_cases(ptrs.data(), width, x, static_cast<size_t>(width), 32, side_code,
+                              means);
+        } else {
+            for (int k = 0; k < width; ++k)
+                if (ptrs[static_cast<size_t>(k)])
+                    moments_add_run(ptrs[static_cast<size_t>(k)], x + k, static_cast<size_t>(width),
+                                    32, side_code, means);
+        }
+    }
+    return m;
+}
+
+class moments_levels : public each_level {};
+
+// At every level of vector instructions the processor has, every record
+// the same to the bit as the plain loop's, added side by side or column by
+// column, with and without the sums for the means, for widths of 1 to 9.
+TEST_P(moments_levels, records_the_same_as_the_plain_loop) {
+    for (bool means : {false, true})
+        for (bool cases : {false, true})
+            for (int width = 1; width <= 9; ++width)
+                for (unsigned seed = 1; seed <= 12; ++seed) {
+                    const std::vector<moments> here = records(width, seed, cases, means);
+                    const std::vector<moments> plain =
+                        at_level(isa_plain, [&] { return records(width, seed, false, means); });
+                    for (int k = 0; k < width; ++k) {
+                        SCOPED_TRACE("means " + std::to_string(means) + " side by side " +
+                                     std::to_string(cases) + " width " + std::to_string(width) +
+                                     " seed " + std::to_string(seed) + " column " +
+                                     std::to_string(k));
+                        expect_same(here[static_cast<size_t>(k)], plain[static_cast<size_t>(k)]);
+                    }
+                }
+}
+
+TARN_EVERY_LEVEL(moments_levels);
+
+}  // namespace
