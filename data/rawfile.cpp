@@ -13,6 +13,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/cp437.h"
 #include "platform/devices.h"
 
 namespace {
@@ -111,8 +112,13 @@ int rawfile::line(char* out, size_t max) {
 
 int rawfile::begin(const char* name, rawhead* head, countsline kind) {
     close();
+    return begin_fd(dev_open_read(name), head, kind);
+}
+
+int rawfile::begin_fd(int fd, rawhead* head, countsline kind) {
+    close();
     *head = rawhead{};
-    fd_ = dev_open_read(name);
+    fd_ = fd;
     if (fd_ < 0) return raw_cantopen;
     struct stat st;
     if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) opensize_ = st.st_size;
@@ -121,11 +127,17 @@ int rawfile::begin(const char* name, rawhead* head, countsline kind) {
         close();
         return raw_cantopen;
     }
-    int rc = line(head->header, raw_header_len);
+    // The header is read in the file's UTF-8 and kept in the code page, one
+    // byte a character, cut to raw_header_len characters.
+    char text[raw_header_len * 4 + 2];
+    int rc = line(text, raw_header_len * 4);
     if (rc != raw_ok) {
         close();
         return rc;
     }
+    cp437_from_utf8(text);
+    std::strncpy(head->header, text, raw_header_len);
+    head->header[raw_header_len] = 0;
     std::string_view tok;
     int64_t* counts[] = {&head->cases, &head->nvars};
     for (int64_t* count : counts) {
@@ -257,8 +269,9 @@ int rawfile::names(int count, char (*names)[raw_name_len + 1], bool* failed) {
             if (failed && t < 0) *failed = true;
             return i;
         }
-        size_t n = tok.size() < raw_name_len ? tok.size() : raw_name_len;
-        std::memcpy(names[i], tok.data(), n);
+        std::string name = cp437_from_utf8(tok);
+        size_t n = name.size() < raw_name_len ? name.size() : raw_name_len;
+        std::memcpy(names[i], name.data(), n);
         names[i][n] = 0;
     }
     return count;

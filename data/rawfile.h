@@ -71,6 +71,11 @@ public:
     // code (KIND summary_counts): its fourth field is always the first name.
     int begin(const char* name, rawhead* head, countsline kind = raw_counts);
 
+    // The same for the descriptor FD, open for reading (a file named on a
+    // command line), which the reader then owns and closes; a negative FD
+    // gives raw_cantopen.
+    int begin_fd(int fd, rawhead* head, countsline kind = raw_counts);
+
     // The next white-space separated token in *TOK, valid until the next
     // call: 1, 0 at the end of the data, -1 when a read failed, 2 for a token
     // longer than the block, of which *TOK holds the first block and whose

@@ -52,7 +52,12 @@ int out_open(outfile* out, const char* name, bool append) {
         out->f = dev_fopen(name, append ? "a" : "w");
         return opened(out);
     }
-    out->target = resolve(dev_path(name));
+    return out_open_host(out, dev_path(name), append);
+}
+
+int out_open_host(outfile* out, const std::string& path, bool append) {
+    *out = outfile{};
+    out->target = resolve(path);
     struct stat st;
     bool exists = stat(out->target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {

@@ -29,6 +29,10 @@ struct outfile {
 // opened; nothing is left behind then.
 int out_open(outfile* out, const char* name, bool append);
 
+// The same for the host path PATH as it is (a name given on a command
+// line): no drive letters, no printer, no mapping of the code page.
+int out_open_host(outfile* out, const std::string& path, bool append);
+
 // Writes TEXT; -1 when the write failed (out_close must still be called).
 int out_write(outfile* out, const std::string& text);
 

@@ -261,6 +261,8 @@ int start_script_keys(const std::string& text, std::string* err) {
 
 }  // namespace
 
+void backend_handlers() { install_handlers(); }
+
 int backend_start(std::string* err) {
     video_reset();
     if (const char* f = std::getenv("TARN_KEYS"); f && *f) {

@@ -38,6 +38,11 @@ int backend_start_script(const std::string& script, std::string* err);
 // gives; set before backend_start.
 void backend_program(const char* name);
 
+// For a program that uses no backend (the command-line programs): the
+// signals that end the program remove the temporary files first, as
+// backend_start arranges for the others.
+void backend_handlers();
+
 // Restores the terminal; safe to call more than once and from any exit path.
 void backend_stop();
 

@@ -1,6 +1,8 @@
 // The 256 glyphs of code page 437 in byte order.
 #include "platform/cp437.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char32_t glyphs[256] = {
@@ -55,4 +57,97 @@ void utf8_append(std::string* out, char32_t u) {
         out->push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
         out->push_back(static_cast<char>(0x80 | (u & 0x3F)));
     }
+}
+
+namespace {
+
+// Byte of each code point below 10000h whose glyph has a byte from 80h on
+// (0 for none), made on first use.
+const uint8_t* high_bytes() {
+    static uint8_t table[0x10000];
+    static bool made = false;
+    if (!made) {
+        for (int b = 0xFF; b >= 0x80; --b) table[glyphs[b]] = static_cast<uint8_t>(b);
+        made = true;
+    }
+    return table;
+}
+
+// The length of the valid UTF-8 sequence of a character beyond ASCII at P
+// (N bytes left), with the character in *U; 0 when there is none.
+int utf8_sequence(const unsigned char* p, size_t n, char32_t* u) {
+    unsigned char c = p[0];
+    int len;
+    char32_t min;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2, min = 0x80, *u = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3, min = 0x800, *u = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4, min = 0x10000, *u = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (n < static_cast<size_t>(len)) return 0;
+    for (int i = 1; i < len; ++i) {
+        if ((p[i] & 0xC0) != 0x80) return 0;
+        *u = (*u << 6) | (p[i] & 0x3F);
+    }
+    // Overlong forms, surrogates and code points beyond Unicode are no
+    // valid UTF-8.
+    if (*u < min || (*u >= 0xD800 && *u <= 0xDFFF) || *u > 0x10FFFF) return 0;
+    return len;
+}
+
+// Maps N bytes at IN to OUT, which may be IN itself; returns the bytes
+// written.
+size_t from_utf8(const char* in, size_t n, char* out) {
+    const uint8_t* high = high_bytes();
+    size_t o = 0;
+    for (size_t i = 0; i < n;) {
+        auto c = static_cast<unsigned char>(in[i]);
+        char32_t u;
+        int len = c < 0x80 ? 0 : utf8_sequence(reinterpret_cast<const unsigned char*>(in) + i, n - i, &u);
+        if (len == 0) {
+            out[o++] = in[i++];
+            continue;
+        }
+        uint8_t b = u < 0x10000 ? high[u] : 0;
+        out[o++] = b ? static_cast<char>(b) : '?';
+        i += static_cast<size_t>(len);
+    }
+    return o;
+}
+
+}  // namespace
+
+std::string cp437_from_utf8(std::string_view text) {
+    std::string out(text.size(), '\0');
+    out.resize(from_utf8(text.data(), text.size(), out.data()));
+    return out;
+}
+
+void cp437_from_utf8(char* text) {
+    size_t n = std::strlen(text);
+    text[from_utf8(text, n, text)] = 0;
+}
+
+std::string cp437_to_utf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto b = static_cast<uint8_t>(c);
+        if (b < 0x80)
+            out.push_back(c);
+        else
+            utf8_append(&out, glyphs[b]);
+    }
+    return out;
+}
+
+bool cp437_textual(uint8_t b) {
+    if (b >= 0x20 && b < 0x7E) return true;
+    // B0h to DFh are the shades, the box-drawing lines and the blocks; FEh
+    // is a block too. FFh shows as a blank (no-break space).
+    return b >= 0x80 && !(b >= 0xB0 && b <= 0xDF) && b != 0xFE;
 }

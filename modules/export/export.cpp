@@ -1,0 +1,230 @@
+// The export of a raw data file as CSV.
+#include "modules/export/export.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cinttypes>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/rawfile.h"
+#include "frame/outfile.h"
+#include "platform/cp437.h"
+#include "platform/hostfile.h"
+
+#include <unistd.h>
+
+namespace {
+
+enum { done = 0, refused = 1, wrong_usage = 2 };
+
+const char usage_line[] = "usage: tarn export FILE [-o OUT] [--force]\n";
+
+// FILE with its extension (if any, after its last slash) replaced by .csv.
+std::string default_out(const char* file) {
+    std::string s = file;
+    size_t slash = s.rfind('/');
+    size_t dot = s.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+        s.erase(dot);
+    return s + ".csv";
+}
+
+// A name as a CSV cell: quoted when it holds a comma or a quote.
+std::string csv_name(const char* name) {
+    std::string n = cp437_to_utf8(name);
+    if (n.find_first_of(",\"") == std::string::npos) return n;
+    std::string q = "\"";
+    for (char c : n) {
+        if (c == '"') q.push_back('"');
+        q.push_back(c);
+    }
+    return q + "\"";
+}
+
+void put_value(double v, std::string* out) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out->append(buf, r.ptr);
+}
+
+// Where the CSV goes: a file through the output file unit, or standard
+// output.
+struct sink {
+    bool tostdout = false;
+    outfile out;
+    int put(const std::string& text) {
+        if (!tostdout) return out_write(&out, text);
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() ? 0 : -1;
+    }
+    int close(bool ok) {
+        if (!tostdout) return out_close(&out, ok);
+        return std::fflush(stdout) == 0 && ok ? 0 : -1;
+    }
+};
+
+}  // namespace
+
+int export_run(const exportopts& o, FILE* summary, FILE* err) {
+    const bool in_stdin = std::strcmp(o.file, "-") == 0;
+    const char* name = in_stdin ? "standard input" : o.file;
+    std::string outname;
+    if (o.out) {
+        outname = o.out;
+    } else if (in_stdin) {
+        std::fprintf(err, "export: standard input needs -o OUT\n%s", usage_line);
+        return wrong_usage;
+    } else {
+        outname = default_out(o.file);
+    }
+    sink to;
+    to.tostdout = outname == "-";
+    if (to.tostdout) summary = err;
+
+    int fd = host_open_read(o.file);
+    if (fd < 0) {
+        std::fprintf(err, "export: %s: %s\n", name, std::strerror(errno));
+        return refused;
+    }
+    if (!to.tostdout && host_is_file(outname.c_str(), fd)) {
+        host_close(fd);
+        std::fprintf(err, "export: %s is the file read; give another with -o\n", outname.c_str());
+        return wrong_usage;
+    }
+    rawfile rf;
+    rawhead head;
+    int rc = rf.begin_fd(in_stdin ? dup(fd) : fd, &head);
+    if (rc == raw_readerr) {
+        std::fprintf(err, "export: %s: %s\n", name, std::strerror(errno));
+        return refused;
+    }
+    if (rc != raw_ok) {
+        std::fprintf(err,
+                     "export: %s is no raw data file: it needs a header line, then the "
+                     "number of cases, the number of variables and R\n",
+                     name);
+        return refused;
+    }
+    if (head.type == 's' || head.type == 'S') {
+        std::fprintf(err, "export: %s is a summary data file; export takes raw data files\n", name);
+        return refused;
+    }
+    if (head.type != 'r' && head.type != 'R') {
+        std::fprintf(err, "export: %s is no raw data file (its type letter is not R)\n", name);
+        return refused;
+    }
+    if (head.nvars < 1 || head.nvars > raw_max_vars) {
+        std::fprintf(err, "export: %s has %" PRId64 " variables; a raw data file holds 1 to %d\n",
+                     name, head.nvars, raw_max_vars);
+        return refused;
+    }
+    const int n = static_cast<int>(head.nvars);
+    std::vector<char[raw_name_len + 1]> names(static_cast<size_t>(n));
+    bool failed = false;
+    if (rf.names(n, names.data(), &failed) != n) {
+        if (failed)
+            std::fprintf(err, "export: %s: %s\n", name, std::strerror(errno));
+        else
+            std::fprintf(err, "export: %s ends before its %d variable names\n", name, n);
+        return refused;
+    }
+    if (!to.tostdout && !o.force && host_exists(outname.c_str())) {
+        std::fprintf(err, "export: %s exists; --force writes over it; nothing written\n",
+                     outname.c_str());
+        return refused;
+    }
+    if (!to.tostdout && out_open_host(&to.out, outname, false) != 0) {
+        std::fprintf(err, "export: %s cannot be created: %s; nothing written\n", outname.c_str(),
+                     std::strerror(errno));
+        return refused;
+    }
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        if (i) text.push_back(',');
+        text += csv_name(names[static_cast<size_t>(i)]);
+    }
+    text.push_back('\n');
+    std::vector<int16_t> map(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) map[static_cast<size_t>(i)] = static_cast<int16_t>(i);
+    std::vector<double> v(static_cast<size_t>(n));
+    int64_t cases = 0, missing = 0;
+    bool ok = true;
+    while (ok && (rc = rf.record(n, map.data(), v.data())) == 1) {
+        ++cases;
+        for (int i = 0; i < n; ++i) {
+            if (i) text.push_back(',');
+            double x = v[static_cast<size_t>(i)];
+            if (head.has_code && x == head.missing_code)
+                ++missing;
+            else
+                put_value(x, &text);
+        }
+        text.push_back('\n');
+        if (text.size() >= (size_t{1} << 20)) {
+            ok = to.put(text) == 0;
+            text.clear();
+        }
+    }
+    if (ok && rc == 0) ok = to.put(text) == 0;
+    if (rc < 0) {
+        to.close(false);
+        if (rc == -2)
+            std::fprintf(err, "export: %s: case %" PRId64 " holds a value that is no number; "
+                         "nothing written\n", name, cases + 1);
+        else
+            std::fprintf(err, "export: %s: %s; nothing written\n", name, std::strerror(errno));
+        return refused;
+    }
+    int saved = errno;
+    if (to.close(ok) != 0 || !ok) {
+        std::fprintf(err, "export: %s could not be written (%s); nothing stored\n",
+                     outname.c_str(), std::strerror(saved ? saved : errno));
+        return refused;
+    }
+    std::fprintf(summary, "Exported %s to %s: %" PRId64 " cases of %d variable%s", name,
+                 to.tostdout ? "standard output" : outname.c_str(), cases, n, n == 1 ? "" : "s");
+    if (head.has_code) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, head.missing_code);
+        std::fprintf(summary, ", %" PRId64 " missing (code %.*s) as empty cells.\n", missing,
+                     static_cast<int>(r.ptr - buf), buf);
+    } else {
+        std::fprintf(summary, ", no missing-data code.\n");
+    }
+    return done;
+}
+
+int export_main(int argc, char** argv, FILE* summary, FILE* err) {
+    exportopts o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::fprintf(summary, "%sWrites a raw data file as CSV.\n", usage_line);
+            return done;
+        }
+        if (a == "-o") {
+            if (i + 1 >= argc) {
+                std::fprintf(err, "export: -o needs a value\n%s", usage_line);
+                return wrong_usage;
+            }
+            o.out = argv[++i];
+        } else if (a == "--force") {
+            o.force = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            std::fprintf(err, "export: unknown option %s\n%s", a.c_str(), usage_line);
+            return wrong_usage;
+        } else if (!o.file) {
+            o.file = argv[i];
+        } else {
+            std::fprintf(err, "export: one FILE only (%s)\n%s", argv[i], usage_line);
+            return wrong_usage;
+        }
+    }
+    if (!o.file) {
+        std::fprintf(err, "%s", usage_line);
+        return wrong_usage;
+    }
+    return export_run(o, summary, err);
+}

@@ -1,0 +1,282 @@
+// Delimited text reader. The bytes of a cell are found by a table of the
+// bytes that end an unquoted stretch and copied into the row in runs; a
+// block is read behind the last only when the row has taken all of it, so
+// the rows are the only copy kept.
+#include "modules/import/csv.h"
+
+#include <cstring>
+
+#include "data/rawfile.h"
+#include "platform/hostfile.h"
+
+namespace {
+
+// Cells of one line of the sample for each candidate delimiter, and the
+// cells it holds split by runs of blanks.
+struct linecount {
+    int comma = 0, semi = 0, tab = 0, blanks = 0;
+};
+
+bool blank(int c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+csvdialect csv_detect(std::string_view s) {
+    std::vector<linecount> lines;
+    linecount cur;
+    bool quoted = false, any = false, inword = false;
+    size_t i = 0;
+    for (; i < s.size() && lines.size() < 100; ++i) {
+        char c = s[i];
+        if (c == '"') quoted = !quoted;
+        if (quoted) {
+            if (!inword) ++cur.blanks, inword = true;
+            any = true;
+            continue;
+        }
+        if (c == '\n' || c == '\r') {
+            if (any) lines.push_back(cur);
+            cur = linecount{};
+            any = inword = false;
+            continue;
+        }
+        if (c == ',') ++cur.comma;
+        if (c == ';') ++cur.semi;
+        if (c == '\t') ++cur.tab;
+        if (blank(c)) {
+            inword = false;
+        } else {
+            any = true;
+            if (!inword) ++cur.blanks, inword = true;
+        }
+    }
+    // A last line is looked at when the sample holds the whole file, or
+    // when it is the only one.
+    if (any && (i == s.size() || lines.empty()) && lines.size() < 100) lines.push_back(cur);
+    csvdialect d;
+    if (lines.empty()) {
+        d.delim = 0;
+        return d;
+    }
+    struct candidate {
+        char delim;
+        int linecount::*count;
+    };
+    const candidate cands[] = {{'\t', &linecount::tab}, {';', &linecount::semi},
+                               {',', &linecount::comma}};
+    char best = 0;
+    size_t bestlines = 0;
+    for (const auto& c : cands) {
+        size_t with = 0;
+        bool same = true;
+        for (const auto& l : lines) {
+            if (l.*c.count > 0) ++with;
+            if (l.*c.count != lines[0].*c.count) same = false;
+        }
+        if (same && with == lines.size()) {
+            best = c.delim;
+            bestlines = lines.size() + 1;
+            break;
+        }
+        if (with > bestlines) best = c.delim, bestlines = with;
+    }
+    if (!best) {
+        size_t wide = 0;
+        bool same = true;
+        for (const auto& l : lines) {
+            if (l.blanks > 1) ++wide;
+            if (l.blanks != lines[0].blanks) same = false;
+        }
+        if (wide > 0 && (same || 2 * wide > lines.size())) best = ' ';
+    }
+    d.delim = best;
+    d.decimal_comma = best == ';';
+    return d;
+}
+
+csvreader::csvreader(size_t block) : size_(block > 0 ? block : 1), buf_(new char[size_]) {
+    use(dialect_);
+}
+
+int csvreader::fill() {
+    pos_ = end_ = 0;
+    if (eof_ || error_) return 0;
+    while (end_ < size_) {
+        long got = host_read(fd_, buf_.get() + end_, size_ - end_);
+        if (got < 0) {
+            error_ = true;
+            break;
+        }
+        if (got == 0) {
+            eof_ = true;
+            break;
+        }
+        if (copy_ >= 0 && host_write(copy_, buf_.get() + end_, static_cast<size_t>(got)) != 0) {
+            error_ = true;
+            break;
+        }
+        end_ += static_cast<size_t>(got);
+    }
+    return end_ > 0;
+}
+
+int csvreader::start(int fd, int copy) {
+    fd_ = fd;
+    copy_ = copy;
+    eof_ = error_ = false;
+    nextline_ = 1;
+    fill();
+    if (error_) return csv_readerr;
+    first_ = end_;
+    if (end_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0) pos_ = 3;
+    bom_ = pos_;
+    return 0;
+}
+
+std::string_view csvreader::sample() const {
+    return std::string_view(buf_.get() + bom_, first_ - bom_);
+}
+
+void csvreader::use(const csvdialect& d) {
+    dialect_ = d;
+    // The bytes that end a stretch of an unquoted cell.
+    std::memset(stop_, 0, sizeof stop_);
+    stop_['\n'] = stop_['\r'] = true;
+    if (d.delim) stop_[static_cast<unsigned char>(d.delim)] = true;
+    if (d.delim == ' ') stop_[' '] = stop_['\t'] = true;
+}
+
+int csvreader::next() {
+    const bool blanks = dialect_.delim == ' ';
+    const int delim = dialect_.delim ? static_cast<unsigned char>(dialect_.delim) : -2;
+    const bool* stop = stop_;
+    for (;;) {
+        row_.clear();
+        ends_.clear();
+        cut_.clear();
+        len_ = 0;
+        cutnow_ = false;
+        rowline_ = nextline_;
+        bool firstquoted = false;
+        int c = get();
+        if (c < 0) return error_ ? csv_readerr : 0;
+        for (;;) {
+            // A cell: blanks before it are dropped (in a tab file, blanks only).
+            while (c == ' ' || (c == '\t' && delim != '\t')) c = get();
+            if (blanks && (c < 0 || c == '\n' || c == '\r')) {
+                // Blanks at the end of a row start no cell.
+                if (c == '\r') {
+                    c = get();
+                    if (c >= 0 && c != '\n') unget();
+                }
+                ++nextline_;
+                break;
+            }
+            size_t keep = row_.size();  // trailing blanks are taken off down to here
+            if (c == '"') {
+                if (ends_.empty()) firstquoted = true;
+                quoteline_ = nextline_;
+                for (;;) {
+                    c = get();
+                    if (c < 0) return error_ ? csv_readerr : csv_openquote;
+                    if (c == '"') {
+                        c = get();
+                        if (c != '"') break;
+                    } else if (c == '\n') {
+                        ++nextline_;
+                    }
+                    put(c);
+                }
+                keep = row_.size();
+            }
+            // The unquoted stretch (or what follows a closing quote), taken
+            // in runs of the block.
+            while (c >= 0 && !stop[c]) {
+                put(c);
+                size_t p = pos_;
+                while (p < end_ && !stop[static_cast<unsigned char>(buf_[p])]) ++p;
+                size_t n = p - pos_;
+                size_t room = csv_max_cell > len_ ? csv_max_cell - len_ : 0;
+                if (n > room) cutnow_ = true;
+                size_t take = n < room ? n : room;
+                row_.append(buf_.get() + pos_, take);
+                len_ += take;
+                pos_ = p;
+                c = get();
+            }
+            while (row_.size() > keep && (row_.back() == ' ' || (row_.back() == '\t' && delim != '\t'))) {
+                row_.pop_back();
+                --len_;
+            }
+            if (c < 0 && error_) return csv_readerr;
+            endcell();
+            if (cells() > csv_max_cells) return csv_toowide;
+            if (c == delim && !blanks) {
+                c = get();
+                continue;
+            }
+            if (blanks && (c == ' ' || c == '\t')) continue;
+            // The end of the row: a line end or the end of the file.
+            if (c == '\r') {
+                c = get();
+                if (c >= 0 && c != '\n') unget();
+            }
+            ++nextline_;
+            break;
+        }
+        if (error_) return csv_readerr;
+        bool empty = ends_.empty() || (ends_.size() == 1 && ends_[0] == 0 && !firstquoted);
+        if (!empty) return 1;
+    }
+}
+
+bool csv_missing(std::string_view s) {
+    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    switch (s.size()) {
+        case 0:
+            return true;
+        case 1:
+            return s[0] == '.' || s[0] == '?';
+        case 2:
+            return up(s[0]) == 'N' && up(s[1]) == 'A';
+        case 3:
+            return (up(s[0]) == 'N' && s[1] == '/' && up(s[2]) == 'A') ||
+                   (up(s[0]) == 'N' && up(s[1]) == 'A' && up(s[2]) == 'N');
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+// CELL with its decimal comma made a point in BUF; false when it has more
+// than one comma or a point beside it (1.234,5 is no number here).
+bool pointed(std::string_view cell, std::string* buf) {
+    size_t comma = cell.find(',');
+    if (comma == std::string_view::npos) return true;
+    if (cell.find(',', comma + 1) != std::string_view::npos) return false;
+    if (cell.find('.') != std::string_view::npos) return false;
+    buf->assign(cell);
+    (*buf)[comma] = '.';
+    return true;
+}
+
+}  // namespace
+
+cellkind csv_kind(std::string_view cell, bool decimal_comma, double* value) {
+    if (csv_missing(cell)) return cell_missing;
+    if (decimal_comma && cell.find(',') != std::string_view::npos) {
+        std::string buf;
+        if (!pointed(cell, &buf)) return cell_text;
+        return raw_number(buf, value) ? cell_number : cell_text;
+    }
+    return raw_number(cell, value) ? cell_number : cell_text;
+}
+
+void csv_number_token(std::string_view cell, bool decimal_comma, std::string* out) {
+    size_t at = out->size();
+    out->append(cell);
+    if (!decimal_comma) return;
+    size_t comma = cell.find(',');
+    if (comma != std::string_view::npos) (*out)[at + comma] = '.';
+}
