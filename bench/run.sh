@@ -30,7 +30,8 @@
 # Settings:
 #   BENCH_PAIRS=N     timed pairs per case (7)
 #   BENCH_ONLY=REGEX  only the cases whose names match ("threads" names the
-#                     data pass on several threads, bench/threads.sh)
+#                     data pass on several threads, bench/threads.sh; "csv"
+#                     the import and export of CSV, bench/csv.sh)
 #   BENCH_SCALE=K     divide the cases of every data set by K (to try the bench
 #                     itself quickly; the figures are then not the real ones)
 #   BENCH_TIGHTEN=F   multiply every target by F (0.5 shows that a missed
@@ -154,7 +155,7 @@ bench_case rtable-pairwise rtable 200000x51 rtable_pairwise_keys rtable_check 3.
 bench_case linfit linfit 200000x51 linfit_keys linfit_check 2.75
 
 ncases=${#names[@]}
-if [ "$ncases" = 0 ] && ! [[ threads =~ $BENCH_ONLY ]]; then
+if [ "$ncases" = 0 ] && ! [[ threads =~ $BENCH_ONLY ]] && ! [[ csv =~ $BENCH_ONLY ]]; then
     echo "bench: no case matches BENCH_ONLY=$BENCH_ONLY" >&2
     exit 2
 fi
@@ -365,6 +366,12 @@ compare linfit rtable-listwise 1.1 "linfit / rtable listwise"
 if [ -z "${BENCH_ONLY:-}" ] || [[ threads =~ $BENCH_ONLY ]]; then
     echo
     BUILD=$build ./bench/threads.sh || failed=1
+fi
+# CSV in and out, with verdicts of its own (bench/csv.sh); BENCH_ONLY=csv
+# runs it alone.
+if [ -z "${BENCH_ONLY:-}" ] || [[ csv =~ $BENCH_ONLY ]]; then
+    echo
+    BUILD=$build ./bench/csv.sh || failed=1
 fi
 if [ "$failed" != 0 ]; then
     echo "bench: a target is NOT met"

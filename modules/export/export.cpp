@@ -44,10 +44,58 @@ std::string csv_name(const char* name) {
     return q + "\"";
 }
 
-void put_value(double v, std::string* out) {
+std::string shortest(double v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out->append(buf, r.ptr);
+    return std::string(buf, r.ptr);
+}
+
+// True for a token that is plainly a number: an optional minus, digits
+// with an optional point, no exponent, at most 300 bytes.
+bool csv_plain(std::string_view t) {
+    size_t n = t.size();
+    if (n == 0 || n > 300) return false;
+    size_t i = t[0] == '-' ? 1 : 0;
+    size_t digits = 0;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    if (i < n && t[i] == '.') {
+        ++i;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    }
+    return i == n && digits > 0;
+}
+
+// A plain decimal number without its leading and trailing zeros: two of at
+// most 15 significant digits are the same double exactly when they are the
+// same number.
+struct decimal {
+    bool neg = false;
+    std::string_view whole, frac;
+    bool exact = false;  // 15 significant digits or fewer
+};
+
+decimal decimal_of(std::string_view t) {
+    decimal d;
+    size_t i = 0;
+    if (!t.empty() && t[0] == '-') d.neg = true, i = 1;
+    size_t point = t.find('.', i);
+    std::string_view w = t.substr(i, point == std::string_view::npos ? std::string_view::npos : point - i);
+    std::string_view f = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
+    while (!w.empty() && w.front() == '0') w.remove_prefix(1);
+    while (!f.empty() && f.back() == '0') f.remove_suffix(1);
+    d.whole = w;
+    d.frac = f;
+    size_t sig = w.size() + f.size();
+    if (w.empty())
+        for (size_t k = 0; k < f.size() && f[k] == '0'; ++k) --sig;
+    d.exact = sig <= 15;
+    return d;
+}
+
+bool same_decimal(const decimal& a, const decimal& b) {
+    if (a.whole != b.whole || a.frac != b.frac) return false;
+    // Zero is zero whatever its sign.
+    return a.neg == b.neg || (a.whole.empty() && a.frac.empty());
 }
 
 // Where the CSV goes: a file through the output file unit, or standard
@@ -146,31 +194,67 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
         text += csv_name(names[static_cast<size_t>(i)]);
     }
     text.push_back('\n');
-    std::vector<int16_t> map(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) map[static_cast<size_t>(i)] = static_cast<int16_t>(i);
-    std::vector<double> v(static_cast<size_t>(n));
-    int64_t cases = 0, missing = 0;
-    bool ok = true;
-    while (ok && (rc = rf.record(n, map.data(), v.data())) == 1) {
-        ++cases;
-        for (int i = 0; i < n; ++i) {
-            if (i) text.push_back(',');
-            double x = v[static_cast<size_t>(i)];
-            if (head.has_code && x == head.missing_code)
+    const std::string codetext = head.has_code ? shortest(head.missing_code) : "";
+    const decimal code = head.has_code ? decimal_of(codetext) : decimal{};
+    const bool codesigned = head.has_code && !(code.whole.empty() && code.frac.empty());
+    int64_t cases = 0, missing = 0, inrow = 0;
+    size_t rowstart = text.size();
+    bool ok = true, bad = false;
+    std::string_view tok;
+    while (ok && (rc = rf.token(&tok)) == 1) {
+        // A plain decimal number is written as it stands: it reads back as
+        // the double it was read as. Any other number (an exponent, a
+        // leading +) as the shortest text that does.
+        bool miss;
+        if (csv_plain(tok)) {
+            if (!head.has_code || (codesigned && (tok[0] == '-') != code.neg)) {
+                // No code, or a number of the other sign than a code that
+                // is not zero.
+                miss = false;
+            } else if (decimal d = decimal_of(tok); d.exact && code.exact) {
+                miss = same_decimal(d, code);
+            } else {
+                double v = 0.0;
+                raw_number(tok, &v);
+                miss = head.has_code && v == head.missing_code;
+            }
+            if (miss)
                 ++missing;
             else
-                put_value(x, &text);
+                text.append(tok);
+        } else {
+            double v;
+            if (!raw_number(tok, &v)) {
+                bad = true;
+                break;
+            }
+            miss = head.has_code && v == head.missing_code;
+            if (miss)
+                ++missing;
+            else
+                text += shortest(v);
+        }
+        if (++inrow < n) {
+            text.push_back(',');
+            continue;
         }
         text.push_back('\n');
+        inrow = 0;
+        ++cases;
+        rowstart = text.size();
         if (text.size() >= (size_t{1} << 20)) {
             ok = to.put(text) == 0;
             text.clear();
+            rowstart = 0;
         }
     }
-    if (ok && rc == 0) ok = to.put(text) == 0;
-    if (rc < 0) {
+    if (rc == 2) bad = true;
+    // A last case cut short is left out, as the programs leave it.
+    text.resize(rowstart);
+    if (ok && !bad && rc == 0) ok = to.put(text) == 0;
+    if (bad || rc < 0) {
         to.close(false);
-        if (rc == -2)
+        if (bad)
             std::fprintf(err, "export: %s: case %" PRId64 " holds a value that is no number; "
                          "nothing written\n", name, cases + 1);
         else

@@ -146,14 +146,59 @@ void csvreader::use(const csvdialect& d) {
     if (d.delim == ' ') stop_[' '] = stop_['\t'] = true;
 }
 
+int csvreader::quick() {
+    const char delim = dialect_.delim;
+    if (delim == ' ' || pos_ >= end_) return -1;
+    const char* b = buf_.get() + pos_;
+    const char* e = buf_.get() + end_;
+    auto nl = static_cast<const char*>(std::memchr(b, '\n', static_cast<size_t>(e - b)));
+    if (!nl) return -1;
+    const char* last = nl > b && nl[-1] == '\r' ? nl - 1 : nl;
+    size_t n = static_cast<size_t>(last - b);
+    if (std::memchr(b, '"', n) || std::memchr(b, '\r', n)) return -1;
+    const bool tabs = delim != '\t';
+    const char* p = b;
+    for (;;) {
+        const char* q = p;
+        if (delim)
+            while (q < last && *q != delim) ++q;
+        else
+            q = last;
+        const char* s = p;
+        const char* t = q;
+        while (s < t && (*s == ' ' || (tabs && *s == '\t'))) ++s;
+        while (t > s && (t[-1] == ' ' || (tabs && t[-1] == '\t'))) --t;
+        size_t len = static_cast<size_t>(t - s);
+        bool cut = len > csv_max_cell;
+        views_.emplace_back(s, cut ? csv_max_cell : len);
+        cuts_.push_back(cut);
+        if (views_.size() > static_cast<size_t>(csv_max_cells)) return -1;
+        if (q == last) break;
+        p = q + 1;
+    }
+    pos_ = static_cast<size_t>(nl + 1 - buf_.get());
+    ++nextline_;
+    if (views_.size() == 1 && views_[0].empty()) {
+        views_.clear();
+        cuts_.clear();
+        return 0;
+    }
+    return 1;
+}
+
 int csvreader::next() {
     const bool blanks = dialect_.delim == ' ';
     const int delim = dialect_.delim ? static_cast<unsigned char>(dialect_.delim) : -2;
     const bool* stop = stop_;
     for (;;) {
+        views_.clear();
+        cuts_.clear();
+        rowline_ = nextline_;
+        int fast = quick();
+        if (fast > 0) return 1;
+        if (fast == 0) continue;
         row_.clear();
         ends_.clear();
-        cut_.clear();
         len_ = 0;
         cutnow_ = false;
         rowline_ = nextline_;
@@ -173,7 +218,21 @@ int csvreader::next() {
                 break;
             }
             size_t keep = row_.size();  // trailing blanks are taken off down to here
-            if (c == '"') {
+            bool whole = false;
+            if (c >= 0 && c != '"' && !stop[c]) {
+                // The common cell: unquoted, and whole in the block.
+                size_t b = pos_ - 1;
+                size_t p = pos_;
+                while (p < end_ && !stop[static_cast<unsigned char>(buf_[p])]) ++p;
+                if (p < end_ && p - b <= csv_max_cell) {
+                    row_.append(buf_.get() + b, p - b);
+                    len_ = p - b;
+                    c = static_cast<unsigned char>(buf_[p]);
+                    pos_ = p + 1;
+                    whole = true;
+                }
+            }
+            if (!whole && c == '"') {
                 if (ends_.empty()) firstquoted = true;
                 quoteline_ = nextline_;
                 for (;;) {
@@ -191,7 +250,7 @@ int csvreader::next() {
             }
             // The unquoted stretch (or what follows a closing quote), taken
             // in runs of the block.
-            while (c >= 0 && !stop[c]) {
+            while (!whole && c >= 0 && !stop[c]) {
                 put(c);
                 size_t p = pos_;
                 while (p < end_ && !stop[static_cast<unsigned char>(buf_[p])]) ++p;
@@ -210,7 +269,7 @@ int csvreader::next() {
             }
             if (c < 0 && error_) return csv_readerr;
             endcell();
-            if (cells() > csv_max_cells) return csv_toowide;
+            if (ends_.size() > static_cast<size_t>(csv_max_cells)) return csv_toowide;
             if (c == delim && !blanks) {
                 c = get();
                 continue;
@@ -226,7 +285,16 @@ int csvreader::next() {
         }
         if (error_) return csv_readerr;
         bool empty = ends_.empty() || (ends_.size() == 1 && ends_[0] == 0 && !firstquoted);
-        if (!empty) return 1;
+        if (!empty) {
+            uint32_t b = 0;
+            for (uint32_t e : ends_) {
+                uint32_t end = e & ~cut_bit;
+                views_.emplace_back(row_.data() + b, end - b);
+                cuts_.push_back((e & cut_bit) != 0);
+                b = end;
+            }
+            return 1;
+        }
     }
 }
 
@@ -279,4 +347,17 @@ void csv_number_token(std::string_view cell, bool decimal_comma, std::string* ou
     if (!decimal_comma) return;
     size_t comma = cell.find(',');
     if (comma != std::string_view::npos) (*out)[at + comma] = '.';
+}
+
+bool csv_plain(std::string_view cell) {
+    size_t n = cell.size();
+    if (n == 0 || n > 300) return false;
+    size_t i = cell[0] == '-' ? 1 : 0;
+    size_t digits = 0;
+    while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
+    if (i < n && cell[i] == '.') {
+        ++i;
+        while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
+    }
+    return i == n && digits > 0;
 }

@@ -59,19 +59,20 @@ public:
     // failures above. Blank lines are skipped.
     int next();
 
-    int cells() const { return static_cast<int>(ends_.size()); }
-    std::string_view cell(int i) const {
-        uint32_t b = i == 0 ? 0 : ends_[static_cast<size_t>(i) - 1];
-        return std::string_view(row_.data() + b, ends_[static_cast<size_t>(i)] - b);
-    }
+    int cells() const { return static_cast<int>(views_.size()); }
+    std::string_view cell(int i) const { return views_[static_cast<size_t>(i)]; }
     // The cell was longer than csv_max_cell bytes and is cut.
-    bool cut(int i) const { return cut_[static_cast<size_t>(i)] != 0; }
+    bool cut(int i) const { return cuts_[static_cast<size_t>(i)] != 0; }
     // The line of the file on which the row starts (from 1).
     int64_t line() const { return rowline_; }
     // The line of the file at which a quoted cell opened, after csv_openquote.
     int64_t quoteline() const { return quoteline_; }
 
 private:
+    // A row that lies whole in the block and holds no quote, split where
+    // it lies: 1, 0 for a blank line (passed over), -1 when the row is left
+    // to the full reader.
+    int quick();
     int fill();
     int get() {
         if (pos_ < end_) return static_cast<unsigned char>(buf_[pos_++]);
@@ -85,8 +86,7 @@ private:
             cutnow_ = true;
     }
     void endcell() {
-        ends_.push_back(static_cast<uint32_t>(row_.size()));
-        cut_.push_back(cutnow_ ? 1 : 0);
+        ends_.push_back(static_cast<uint32_t>(row_.size()) | (cutnow_ ? cut_bit : 0));
         len_ = 0;
         cutnow_ = false;
     }
@@ -104,8 +104,12 @@ private:
     csvdialect dialect_;
     bool stop_[256] = {};
     std::string row_;             // the cells of the row, one after another
-    std::vector<uint32_t> ends_;  // where each cell ends in row_
-    std::vector<char> cut_;
+    static constexpr uint32_t cut_bit = 0x80000000u;
+    std::vector<uint32_t> ends_;  // where each cell ends in row_, cut_bit for a cut one
+    // The cells of the row: in the block where the row lies whole in it
+    // and has no quotes, else in row_.
+    std::vector<std::string_view> views_;
+    std::vector<char> cuts_;
     size_t len_ = 0;  // bytes of the cell being read
     bool cutnow_ = false;
     int64_t nextline_ = 1;  // the line the next byte is on
@@ -124,6 +128,11 @@ bool csv_missing(std::string_view cell);
 // data file reads as one (Inf and the like are text); with DECIMAL_COMMA a
 // number may have one comma in place of its point.
 cellkind csv_kind(std::string_view cell, bool decimal_comma, double* value);
+
+// True for a cell that is plainly a number: an optional minus, digits
+// with an optional point, no exponent, at most 300 bytes (so within the
+// range of a double). Such a cell needs no conversion to be known as one.
+bool csv_plain(std::string_view cell);
 
 // A number cell as a raw data file token: the cell itself, or with
 // DECIMAL_COMMA its comma made a point. Appends it to OUT.

@@ -36,6 +36,24 @@ uint16_t code_bit(double v) {
     return 0;
 }
 
+// The same for a plain number cell (csv_plain), from its text: a minus,
+// three to fifteen nines, no fraction but zeros.
+uint16_t plain_code_bit(std::string_view cell) {
+    if (cell.size() < 4 || cell[0] != '-') return 0;
+    size_t i = 1;
+    while (i < cell.size() && cell[i] == '0') ++i;
+    size_t nines_from = i;
+    while (i < cell.size() && cell[i] == '9') ++i;
+    int k = static_cast<int>(i - nines_from);
+    if (i < cell.size()) {
+        if (cell[i] != '.') return 0;
+        for (++i; i < cell.size(); ++i)
+            if (cell[i] != '0') return 0;
+    }
+    if (k < code_first || k > code_last) return 0;
+    return static_cast<uint16_t>(1u << (k - code_first));
+}
+
 // What the first pass learns of a column.
 struct column {
     std::string head;        // its header cell as in the file (UTF-8), empty without one
@@ -188,6 +206,10 @@ int importer::first_pass() {
             column& c = cols[i];
             if (c.text) continue;
             std::string_view cell = rd.cell(static_cast<int>(i));
+            if (!o.has_code && csv_plain(cell)) {
+                c.seen |= plain_code_bit(cell);
+                continue;
+            }
             double v = 0.0;
             cellkind k = rd.cut(static_cast<int>(i)) ? cell_text
                                                      : csv_kind(cell, dialect.decimal_comma, &v);
