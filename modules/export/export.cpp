@@ -11,6 +11,7 @@
 
 #include "data/rawfile.h"
 #include "frame/outfile.h"
+#include "frame/version.h"
 #include "platform/cp437.h"
 #include "platform/hostfile.h"
 
@@ -284,8 +285,22 @@ int export_main(int argc, char** argv, FILE* summary, FILE* err) {
     exportopts o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--version") {
+            std::fprintf(summary, "%s (The TARN System) %s, commit %s\n", "export", tarn_version(),
+                         tarn_commit());
+            return 0;
+        }
         if (a == "-h" || a == "--help") {
-            std::fprintf(summary, "%sWrites a raw data file as CSV.\n", usage_line);
+            std::fprintf(summary,
+                         "%sWrites a raw data file as CSV: OUT (- for standard output), or FILE "
+                         "with .csv;\n"
+                         "FILE - is standard input. A missing value becomes an empty cell.\n"
+                         "  -o OUT    the CSV file to write\n"
+                         "  --force   write over an existing OUT\n"
+                         "Exit status: 0 done, 1 the file refused (nothing written), 2 called "
+                         "wrongly.\n"
+                         "Manual: man export, man tarn.\n",
+                         usage_line);
             return done;
         }
         if (a == "-o") {

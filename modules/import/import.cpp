@@ -13,6 +13,7 @@
 #include "data/rawfile.h"
 #include "data/rawlayout.h"
 #include "frame/outfile.h"
+#include "frame/version.h"
 #include "modules/import/colnames.h"
 #include "modules/import/csv.h"
 #include "platform/cp437.h"
@@ -498,10 +499,24 @@ int import_main(int argc, char** argv, FILE* summary, FILE* err) {
     importopts o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--version") {
+            std::fprintf(summary, "%s (The TARN System) %s, commit %s\n", "import", tarn_version(),
+                         tarn_commit());
+            return 0;
+        }
         if (a == "-h" || a == "--help") {
             std::fprintf(summary,
                          "%sTurns a delimited text file (comma, semicolon, tab or blanks) into a "
-                         "raw data file.\n",
+                         "raw data file\n"
+                         "that onevar, rtable and linfit read: OUT, or FILE with .dat; FILE - is "
+                         "standard input.\n"
+                         "  -o OUT           the raw data file to write\n"
+                         "  --missing CODE   the missing-data code (else -999, -9999, ... as "
+                         "none occurs)\n"
+                         "  --force          write over an existing OUT\n"
+                         "Exit status: 0 done, 1 the data refused (nothing written), 2 called "
+                         "wrongly.\n"
+                         "Manual: man import, man tarn.\n",
                          usage_line);
             return cli_done;
         }

@@ -19,13 +19,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> programs() {
+std::vector<std::string> names_in(const char* list) {
     std::vector<std::string> out;
-    std::istringstream in(TARN_PROGRAM_NAMES);
+    std::istringstream in(list);
     std::string p;
     while (in >> p) out.push_back(p);
     return out;
 }
+
+std::vector<std::string> programs() { return names_in(TARN_PROGRAM_NAMES); }
 
 // The files under ROOT, as paths relative to it.
 std::set<std::string> files_under(const std::string& root) {
@@ -63,6 +65,11 @@ TEST(install, puts_every_file_in_place_runs_through_symlinks_and_uninstalls) {
         // every program has its manual page
         want.insert("usr/share/man/man1/" + p + ".1");
     }
+    // The command-line programs, with theirs.
+    for (const auto& p : names_in(TARN_COMMAND_NAMES)) {
+        want.insert("usr/libexec/tarn/" + p);
+        want.insert("usr/share/man/man1/" + p + ".1");
+    }
     EXPECT_EQ(files_under(root), want);
     EXPECT_TRUE(executable(root + "/usr/bin/tarn"));
     for (const auto& p : programs()) EXPECT_TRUE(executable(root + "/usr/libexec/tarn/" + p)) << p;
@@ -80,6 +87,8 @@ TEST(install, puts_every_file_in_place_runs_through_symlinks_and_uninstalls) {
         << work.read("out.txt");
     ASSERT_EQ(shell(work, on_path + "tarn linfit --help"), 0) << work.read("err.txt");
     EXPECT_EQ(work.read("out.txt").rfind("Usage: linfit", 0), 0u) << work.read("out.txt");
+    ASSERT_EQ(shell(work, on_path + "tarn import --help"), 0) << work.read("err.txt");
+    EXPECT_EQ(work.read("out.txt").rfind("usage: tarn import FILE", 0), 0u) << work.read("out.txt");
 
     // A program started through the link in the work folder: tarn.sys is
     // written there and the program runs headless from a key script.
