@@ -50,3 +50,48 @@ inline dd operator/(dd x, dd y) {
 }
 
 inline double val(dd x) { return x.hi + x.lo; }
+
+inline dd operator-(dd x) { return {-x.hi, -x.lo}; }
+
+// A double split into two halves of 26 bits, hi + lo = A exactly
+// (Veltkamp's splitting; Dekker 1971, 5.5). Exact for |A| below 2^996,
+// where 134217729 A does not overflow. It needs every operation rounded
+// once, as the build has it (no fused multiply-adds).
+inline dd split(double a) {
+    const double t = 134217729.0 * a;  // 2^27 + 1
+    const double hi = t - (t - a);
+    return {hi, a - hi};
+}
+
+// A B exactly as hi + lo from the halves of A and B (split): Dekker's
+// product, whose four partial products are each exact. Both below 2^996
+// and the product within the range of a double.
+inline dd two_prod_split(double a, dd as, double b, dd bs) {
+    const double p = a * b;
+    const double e = ((as.hi * bs.hi - p) + as.hi * bs.lo + as.lo * bs.hi) + as.lo * bs.lo;
+    return {p, e};
+}
+
+inline dd two_prod(double a, double b) { return two_prod_split(a, split(a), b, split(b)); }
+
+// The square root: that of the high part, then one Newton step worked in
+// double-double, s + (x - s^2) / 2s.
+inline dd sqrt(dd x) {
+    if (!(x.hi > 0.0)) return {std::sqrt(x.hi), 0.0};
+    const double s = std::sqrt(x.hi);
+    const dd r = x - dd{s, 0.0} * dd{s, 0.0};
+    return quick_sum(s, (r.hi + r.lo) / (2.0 * s));
+}
+
+inline dd fabs(dd x) { return x.hi < 0.0 ? -x : x; }
+
+// Comparisons, by the sign of the difference (hi carries it: |lo| is at
+// most half an ulp of hi).
+inline bool operator<(dd x, dd y) {
+    const dd d = x - y;
+    return d.hi < 0.0;
+}
+inline bool operator<=(dd x, dd y) { return !(y < x); }
+inline bool operator>(dd x, dd y) { return y < x; }
+inline bool operator>=(dd x, dd y) { return !(x < y); }
+inline bool operator==(dd x, dd y) { return x.hi == y.hi && x.lo == y.lo; }
