@@ -35,7 +35,45 @@ void fold(void* ctx, rawpass*, void* acc) {
 
 void drop(void* acc) { delete static_cast<piecesums*>(acc); }
 
+struct piecedd {
+    crossdd sums;
+    double missing;
+};
+
+void* make_dd(void* ctx, rawpass* p) {
+    auto* total = static_cast<crossdd*>(ctx);
+    auto* acc = new (std::nothrow) piecedd;
+    if (!acc) return nullptr;
+    crossdd_start(&acc->sums, total->nvars);
+    acc->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
+    return acc;
+}
+
+void add_dd(void* acc, const double* values) {
+    auto* a = static_cast<piecedd*>(acc);
+    crossdd_add(&a->sums, values, a->missing);
+}
+
+void fold_dd(void* ctx, rawpass*, void* acc) {
+    auto* a = static_cast<piecedd*>(acc);
+    crossdd_merge(static_cast<crossdd*>(ctx), &a->sums);
+    crossdd_start(&a->sums, a->sums.nvars);
+}
+
+void drop_dd(void* acc) { delete static_cast<piecedd*>(acc); }
+
 }  // namespace
+
+rawsplit crossdd_split(crossdd* total) {
+    rawsplit s;
+    s.ctx = total;
+    s.make = make_dd;
+    s.add = add_dd;
+    s.fold = fold_dd;
+    s.drop = drop_dd;
+    s.accbytes = sizeof(piecedd);
+    return s;
+}
 
 rawsplit crossprod_split(crossprod* total) {
     rawsplit s;

@@ -8,8 +8,11 @@
 
 #include <cmath>
 
+// A double converts to one exactly (low part 0); back, only by val().
 struct dd {
     double hi = 0.0, lo = 0.0;
+    constexpr dd() = default;
+    constexpr dd(double h, double l = 0.0) : hi(h), lo(l) {}
 };
 
 // a + b exactly as hi + lo, for |a| >= |b|: Dekker's fast two-sum.
@@ -50,6 +53,11 @@ inline dd operator/(dd x, dd y) {
 }
 
 inline double val(dd x) { return x.hi + x.lo; }
+
+inline dd& operator+=(dd& x, dd y) { return x = x + y; }
+inline dd& operator-=(dd& x, dd y) { return x = x - y; }
+inline dd& operator*=(dd& x, dd y) { return x = x * y; }
+inline dd& operator/=(dd& x, dd y) { return x = x / y; }
 
 inline dd operator-(dd x) { return {-x.hi, -x.lo}; }
 

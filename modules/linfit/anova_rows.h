@@ -20,7 +20,7 @@ constexpr int anova_max_rows = 14;
 // The step-down F of variable I (1 to p) of A: its increase of R2, w[i]^2,
 // over the error variance of the full model, (1 - R2) / (N - p - 1).
 // REQUIRES: the fit is not perfect.
-double stepdown_f(const analysis& a, int i);
+dd stepdown_f(const analysis& a, int i);
 
 // The pages of the ANALYSIS OF VARIANCE of A (n, nv, r2, w, sd[0], sets,
 // names). Variables are grouped by A.sets: set k holds the next sets[k]

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "data/rawfile.h"
+#include "stats/dd.h"
 
 constexpr int lf_max_vars = 51;                                     // analysis variables
 constexpr int lf_max_packed = lf_max_vars * (lf_max_vars + 1) / 2;  // 1326
@@ -29,22 +30,26 @@ struct linfit_state {
 
 // The arrays of one analysis, fixed for 51 variables. Packed matrices hold
 // the upper triangle by rows, element (i, j), i <= j, at packed_index(i, j, nv).
+// Every number is a double-double (about 32 digits), rounded to the printed
+// digits only when shown: a near-perfect fit lives on the digits beyond a
+// double's (1 - R2 of 1e-9 keeps only the correlations' digits after the
+// ninth).
 struct analysis {
     int64_t n = 0;  // N
     int nv = 0;     // p + 1
     char names[lf_max_vars][raw_name_len + 1] = {};
-    double mean[lf_max_vars] = {};
-    double sd[lf_max_vars] = {};
-    double r[lf_max_packed] = {};  // correlations; rows 1 to p become the factor U
-    double t[lf_max_packed] = {};  // T = inverse of U, rows and columns 1 to p
-    double w[lf_max_vars] = {};    // w = T'r: hierarchical semi-partial correlations
-    double beta[lf_max_vars] = {};
-    double b[lf_max_vars] = {};      // b[0] the intercept
-    double red[lf_max_vars] = {};    // percentage redundancies, later the tolerances
+    dd mean[lf_max_vars] = {};
+    dd sd[lf_max_vars] = {};
+    dd r[lf_max_packed] = {};  // correlations; rows 1 to p become the factor U
+    dd t[lf_max_packed] = {};  // T = inverse of U, rows and columns 1 to p
+    dd w[lf_max_vars] = {};    // w = T'r: hierarchical semi-partial correlations
+    dd beta[lf_max_vars] = {};
+    dd b[lf_max_vars] = {};          // b[0] the intercept
+    dd red[lf_max_vars] = {};        // percentage redundancies, later the tolerances
     int16_t sets[lf_max_vars] = {};  // sets[k], k from 1: variables in ordered set k
-    double r2 = 0.0;                 // squared multiple correlation
-    double det = 1.0;                // determinant of Rxx
-    double see = 0.0;                // standard error of regression
+    dd r2 = 0.0;                     // squared multiple correlation
+    dd det = 1.0;                    // determinant of Rxx
+    dd see = 0.0;                    // standard error of regression
     int p() const { return nv - 1; }
     double df() const { return static_cast<double>(n - nv); }  // error degrees of freedom
 };
@@ -140,7 +145,7 @@ void residual_help();
 // the error is shown as perfect_word, right-aligned in its column.
 constexpr double perfect_limit = 1e-12;
 constexpr const char* perfect_word = "perfect";
-bool perfect_fit(double r2);
+bool perfect_fit(dd r2);
 
 // The probability of a single-variable test, F = t squared with 1 and DF
 // degrees of freedom: the F form for fewer than 120 cases, else the two

@@ -14,14 +14,14 @@ namespace {
 // REST: none when REST is zero up to rounding (a running sum that reached
 // 1). A variable's row shows the square of the partial as pr * pr, a set's
 // row the quotient itself.
-void partial_of(partial_row* row, double rest, bool square_of_root) {
-    if (rest <= perfect_limit) {
+void partial_of(partial_row* row, dd rest, bool square_of_root) {
+    if (rest.hi <= perfect_limit) {
         row->word = true;
         return;
     }
-    const double q = row->sr2 / rest;
-    row->pr = std::sqrt(q);
-    if (row->sr < 0.0) row->pr = -row->pr;
+    const dd q = row->sr2 / rest;
+    row->pr = sqrt(q);
+    if (row->sr.hi < 0.0) row->pr = -row->pr;
     row->pr2 = square_of_root ? row->pr * row->pr : q;
 }
 
@@ -47,31 +47,31 @@ constexpr int max_rows = 14;
 }  // namespace
 
 partial_row hierarchical_row(const analysis& a, int i) {
-    double cum = 0.0;
+    dd cum = 0.0;
     for (int j = 1; j < i; ++j) cum += a.w[j] * a.w[j];
     partial_row r;
     r.sr = a.w[i];
     r.sr2 = a.w[i] * a.w[i];
-    partial_of(&r, 1.0 - cum, true);
+    partial_of(&r, dd{1.0} - cum, true);
     return r;
 }
 
 partial_row simultaneous_row(const analysis& a, int i) {
     partial_row r;
-    r.sr = std::sqrt(a.red[i]) * a.beta[i];
+    r.sr = sqrt(a.red[i]) * a.beta[i];
     r.sr2 = r.sr * r.sr;
     // In a perfect fit 1 - R2 is 0: the partial is then sr2 / sr2, 1 for
     // every variable that adds anything at all (however little: in an exact
     // polynomial the low powers add almost nothing after the high ones), and
     // no number for one that adds exactly nothing.
-    const double rest = (1.0 - fitted_r2(a.r2)) + r.sr2;
-    if (rest == 0.0) {
+    const dd rest = (dd{1.0} - fitted_r2(a.r2)) + r.sr2;
+    if (rest.hi == 0.0) {
         r.word = true;
         return r;
     }
     r.pr2 = r.sr2 / rest;
-    r.pr = std::sqrt(r.pr2);
-    if (r.sr < 0.0) r.pr = -r.pr;
+    r.pr = sqrt(r.pr2);
+    if (r.sr.hi < 0.0) r.pr = -r.pr;
     return r;
 }
 
@@ -82,7 +82,7 @@ std::vector<table_page> hierarchical_pages(const analysis& a) {
     };
     const int p = a.p();
     int k = 1, count = 0;
-    double s = 0.0, c = 0.0;
+    dd s = 0.0, c = 0.0;
     for (int i = 1; i <= p; ++i) {
         const partial_row r = hierarchical_row(a, i);
         add(rowtext(namelead(a.names[i]).c_str(), r));
@@ -92,9 +92,9 @@ std::vector<table_page> hierarchical_pages(const analysis& a) {
             count = 0;
             if (a.sets[k] > 1) {
                 partial_row set;
-                set.sr = std::sqrt(s);
+                set.sr = sqrt(s);
                 set.sr2 = s;
-                partial_of(&set, 1.0 - c, false);
+                partial_of(&set, dd{1.0} - c, false);
                 add(rowtext("  For this set:   ", set));
                 add("");
                 c += s;

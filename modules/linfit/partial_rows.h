@@ -13,10 +13,10 @@
 // variables before it, or all the others, leave nothing to explain) has no
 // value: WORD is set and the partial columns show the word of a perfect fit.
 struct partial_row {
-    double sr = 0.0;   // semi-partial correlation
-    double sr2 = 0.0;  // its square
-    double pr = 0.0;   // partial correlation, with the sign of sr
-    double pr2 = 0.0;  // its square
+    dd sr = 0.0;   // semi-partial correlation
+    dd sr2 = 0.0;  // its square
+    dd pr = 0.0;   // partial correlation, with the sign of sr
+    dd pr2 = 0.0;  // its square
     bool word = false;
 };
 

@@ -1,7 +1,9 @@
 // LINFIT's data pass over a raw data file and its continuation files: sums
 // over the complete cases (listwise deletion), the means, standard
 // deviations and correlations, corr.wrk, and the report sections SUMMARY
-// STATISTICS and CORRELATION MATRIX under MULTIPLE REGRESSION.
+// STATISTICS and CORRELATION MATRIX under MULTIPLE REGRESSION. The sums
+// are double-doubles (stats/crossdd.h): a near-perfect fit needs the
+// correlations' digits far beyond a double's.
 #include <cinttypes>
 #include <cstdio>
 #include <limits>
@@ -15,7 +17,7 @@
 #include "frame/startup.h"
 #include "modules/linfit/linfit.h"
 #include "modules/linfit/table.h"
-#include "stats/crossprod.h"
+#include "stats/crossdd.h"
 #include "stats/packed.h"
 
 namespace {
@@ -25,7 +27,7 @@ void onfile(rawpass*, const rawhead&) { onemoment("Your input data file is being
 // Listwise: a case with a retained value equal to the code in force adds
 // nothing. Without a code no value is missing, and NaN equals no value.
 void oncase(rawpass* p, const double* x) {
-    crossprod_add(static_cast<crossprod*>(p->ctx), x,
+    crossdd_add(static_cast<crossdd*>(p->ctx), x,
                   p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN());
 }
 
@@ -65,10 +67,10 @@ void report_sections(const analysis& a) {
 }  // namespace
 
 int raw_correlations(linfit_state* st) {
-    static crossprod acc;
+    static crossdd acc;
     static analysis a;
     a = analysis{};
-    crossprod_start(&acc, st->nv, false);
+    crossdd_start(&acc, st->nv);
     rawpass p;
     p.filename = st->filename;
     p.retain_map = st->retain_map;
@@ -79,15 +81,15 @@ int raw_correlations(linfit_state* st) {
     p.ctx = &acc;
     p.onfile = onfile;
     p.oncase = oncase;
-    const rawsplit split = crossprod_split(&acc);
+    const rawsplit split = crossdd_split(&acc);
     p.split = &split;
     if (read_raw_cases(&p) != 0) return -1;
-    st->n = crossprod_n(&acc);
+    st->n = crossdd_n(&acc);
     if (too_few_cases(st->n, st->nv)) return -1;
     onemoment("Your correlation matrix is being computed.");
     a.n = st->n;
     a.nv = st->nv;
-    crossprod_results(&acc, a.mean, a.sd, a.r);
+    crossdd_results(&acc, a.mean, a.sd, a.r);
     if (outdrive == 0) outputdisk();
     onemoment("");
     if (write_corr_work(a) == -1) {

@@ -9,8 +9,8 @@
 namespace {
 
 // Element (i, j), i <= j, of a packed triangle of NV variables.
-inline double& at(double* m, int i, int j, int nv) { return m[packed_index(i, j, nv)]; }
-inline double at(const double* m, int i, int j, int nv) { return m[packed_index(i, j, nv)]; }
+inline dd& at(dd* m, int i, int j, int nv) { return m[packed_index(i, j, nv)]; }
+inline dd at(const dd* m, int i, int j, int nv) { return m[packed_index(i, j, nv)]; }
 
 }  // namespace
 
@@ -21,21 +21,21 @@ inline double at(const double* m, int i, int j, int nv) { return m[packed_index(
 // determinant is the product of the squared pivots. Each squared pivot is
 // tested on its own: a product of many pivots near 0.1 is tiny for a matrix
 // that is perfectly well posed.
-int factor_correlations(double* r, int nv, double* det, double* red) {
+int factor_correlations(dd* r, int nv, dd* det, dd* red) {
     const int m = nv - 1;
     *det = 1.0;
     red[1] = 0.0;
-    if (m >= 1 && !(at(r, 1, 1, nv) > singular_limit)) return 1;
+    if (m >= 1 && !(at(r, 1, 1, nv).hi > singular_limit)) return 1;
     for (int k = 2; k <= m; ++k) {
-        double& pivot = at(r, k, k, nv);
+        dd& pivot = at(r, k, k, nv);
         for (int a = 1; a < k; ++a) pivot = pivot - at(r, a, k, nv) * at(r, a, k, nv);
         *det = *det * pivot;
-        red[k] = (1.0 - *det) * 100.0;
+        red[k] = (dd{1.0} - *det) * 100.0;
         // Written so that a NaN pivot fails too.
-        if (!(pivot > singular_limit)) return k;
-        pivot = std::sqrt(pivot);
+        if (!(pivot.hi > singular_limit)) return k;
+        pivot = sqrt(pivot);
         for (int a = k + 1; a <= m; ++a) {
-            double& u = at(r, k, a, nv);
+            dd& u = at(r, k, a, nv);
             for (int c = 1; c < k; ++c) u = u - at(r, c, k, nv) * at(r, c, a, nv);
             u = u / pivot;
         }
@@ -45,29 +45,29 @@ int factor_correlations(double* r, int nv, double* det, double* red) {
 
 // Back substitution column by column: T[a][a] = 1 / U[a][a] and, for c < k,
 //   T[c][k] = -(sum_{a=c..k-1} U[a][k] T[c][a]) / U[k][k].
-void invert_factor(const double* r, double* t, int nv) {
+void invert_factor(const dd* r, dd* t, int nv) {
     const int m = nv - 1;
-    for (int a = 1; a <= m; ++a) at(t, a, a, nv) = 1.0 / at(r, a, a, nv);
+    for (int a = 1; a <= m; ++a) at(t, a, a, nv) = dd{1.0} / at(r, a, a, nv);
     for (int k = 2; k <= m; ++k) {
         for (int c = 1; c < k; ++c) {
-            double s = 0.0;
+            dd s = 0.0;
             for (int a = c; a < k; ++a) s = s + at(r, a, k, nv) * at(t, c, a, nv);
             at(t, c, k, nv) = s / (-at(r, k, k, nv));
         }
     }
 }
 
-void compute_coefficients(int nv, const double* r, const double* t, double* w, double* beta,
-                          double* b, const double* mean, const double* sd, double* r2) {
+void compute_coefficients(int nv, const dd* r, const dd* t, dd* w, dd* beta, dd* b, const dd* mean,
+                          const dd* sd, dd* r2) {
     const int p = nv - 1;
     for (int i = 1; i <= p; ++i) {
-        double s = 0.0;
+        dd s = 0.0;
         for (int j = 1; j <= i; ++j) s = s + at(t, j, i, nv) * at(r, 0, j, nv);
         w[i] = s;
     }
     *r2 = 0.0;
     for (int i = 1; i <= p; ++i) {
-        double s = 0.0;
+        dd s = 0.0;
         for (int j = i; j <= p; ++j) s = s + at(t, i, j, nv) * w[j];
         beta[i] = s;
         *r2 = *r2 + w[i] * w[i];
@@ -79,8 +79,8 @@ void compute_coefficients(int nv, const double* r, const double* t, double* w, d
     }
 }
 
-double inverse_diagonal(const double* t, int nv, int i) {
-    double c = 0.0;
+dd inverse_diagonal(const dd* t, int nv, int i) {
+    dd c = 0.0;
     for (int j = i; j < nv; ++j) c = c + at(t, i, j, nv) * at(t, i, j, nv);
     return c;
 }

@@ -71,14 +71,21 @@ void oncase(rawpass* p, const double* x) {
     if (r->text.size() >= chunk) flush(r);
 }
 
-// Reads b[0] to b[p] from bcoeff.wrk. Returns 0, or -1 after telling the
-// user that they could not be read.
+// Reads b[0] to b[p] from bcoeff.wrk, each the two parts of a double-double
+// (run.cpp), rounded to the nearest double. Returns 0, or -1 after telling
+// the user that they could not be read.
 int read_coefficients(double* b, int nv) {
     FILE* f = workfile_read(bcoeff_work);
     int got = 0;
     if (f) {
         // A coefficient that is not finite (a damaged file) is none.
-        while (got < nv && std::fscanf(f, "%lf", &b[got]) == 1 && std::isfinite(b[got])) ++got;
+        double hi = 0.0, lo = 0.0;
+        while (got < nv && std::fscanf(f, "%lf %lf", &hi, &lo) == 2 && std::isfinite(hi) &&
+               std::isfinite(lo)) {
+            b[got] = hi + lo;
+            if (!std::isfinite(b[got])) break;
+            ++got;
+        }
         std::fclose(f);
     }
     if (got == nv) return 0;

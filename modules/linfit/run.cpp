@@ -1,10 +1,16 @@
 // The analysis sequence of LINFIT and its work files. Everything runs from
 // corr.wrk; the coefficients go to bcoeff.wrk for the residual step. Both
-// files are one line of fields each followed by one blank. Their numbers are
-// written with 17 significant digits, which read back as the very doubles
-// written: fixed decimals would cut the digits that near-perfect fits live
-// on (1 - R^2 from correlations near 1) and would write a coefficient such as
-// -3.16e-15 as 0, ruining every residual computed from bcoeff.wrk.
+// files are one line of fields each followed by one blank, and hold every
+// number as a double-double, its high part then its low part, each written
+// with 17 significant digits, which read back as the very doubles written:
+//   corr.wrk    N nv, the nv names, then nv means, nv standard deviations
+//               and the nv(nv+1)/2 correlations (packed by rows), each as
+//               two fields hi lo: 2 + nv + 2 (3 nv + nv(nv+1)/2) fields;
+//   bcoeff.wrk  b0 (the intercept) to bp, each as two fields hi lo.
+// A near-perfect fit lives on the digits beyond a double's (1 - R^2 from
+// correlations near 1), and a coefficient such as -3.16e-15 must not be cut
+// to 0 by fixed decimals, or every residual computed from bcoeff.wrk is
+// ruined.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -20,14 +26,27 @@
 #include "stats/packed.h"
 #include "stats/probability.h"
 
+namespace {
+
+void putdd(FILE* f, dd x) { std::fprintf(f, "%.17g %.17g ", x.hi, x.lo); }
+
+// A double-double of two fields into *X; false when they are not two
+// numbers, or not a finite pair whose low part is below the high one.
+bool getdd(FILE* f, dd* x) {
+    if (std::fscanf(f, "%lf %lf ", &x->hi, &x->lo) != 2) return false;
+    return std::isfinite(x->hi) && std::isfinite(x->lo) && std::fabs(x->lo) <= std::fabs(x->hi);
+}
+
+}  // namespace
+
 int write_corr_work(const analysis& a) {
     FILE* f = workfile_open(corr_work);
     if (!f) return -1;
     std::fprintf(f, "%" PRId64 " %d ", a.n, a.nv);
     for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%s ", a.names[i]);
-    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%.17g ", a.mean[i]);
-    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%.17g ", a.sd[i]);
-    for (long k = 0; k < packed_size(a.nv); ++k) std::fprintf(f, "%.17g ", a.r[k]);
+    for (int i = 0; i < a.nv; ++i) putdd(f, a.mean[i]);
+    for (int i = 0; i < a.nv; ++i) putdd(f, a.sd[i]);
+    for (long k = 0; k < packed_size(a.nv); ++k) putdd(f, a.r[k]);
     bool bad = std::ferror(f) != 0;
     if (std::fclose(f) != 0) bad = true;
     return bad ? -1 : 0;
@@ -44,12 +63,10 @@ int read_corr_work(analysis* a) {
     int ok = std::fscanf(f, "%" SCNd64 "%d", &a->n, &a->nv) == 2 && a->nv >= 2 &&
              a->nv <= lf_max_vars && a->n > a->nv;
     for (int i = 0; ok && i < a->nv; ++i) ok = std::fscanf(f, "%15s ", a->names[i]) == 1;
-    for (int i = 0; ok && i < a->nv; ++i)
-        ok = std::fscanf(f, "%lf ", &a->mean[i]) == 1 && std::isfinite(a->mean[i]);
-    for (int i = 0; ok && i < a->nv; ++i)
-        ok = std::fscanf(f, "%lf ", &a->sd[i]) == 1 && a->sd[i] >= 0.0 && std::isfinite(a->sd[i]);
+    for (int i = 0; ok && i < a->nv; ++i) ok = getdd(f, &a->mean[i]);
+    for (int i = 0; ok && i < a->nv; ++i) ok = getdd(f, &a->sd[i]) && a->sd[i].hi >= 0.0;
     for (long k = 0; ok && k < packed_size(a->nv); ++k)
-        ok = std::fscanf(f, "%lf ", &a->r[k]) == 1 && a->r[k] >= -1.0 && a->r[k] <= 1.0;
+        ok = getdd(f, &a->r[k]) && a->r[k] >= dd{-1.0} && a->r[k] <= dd{1.0};
     std::fclose(f);
     return ok ? 0 : -1;
 }
@@ -57,7 +74,7 @@ int read_corr_work(analysis* a) {
 int write_bcoeff_work(const analysis& a) {
     FILE* f = workfile_open(bcoeff_work);
     if (!f) return -1;
-    for (int i = 0; i < a.nv; ++i) std::fprintf(f, "%.17g ", a.b[i]);
+    for (int i = 0; i < a.nv; ++i) putdd(f, a.b[i]);
     bool bad = std::ferror(f) != 0;
     if (std::fclose(f) != 0) bad = true;
     return bad ? -1 : 0;
@@ -71,7 +88,7 @@ void workfile_failed(const char* name) {
     askwindow(lines, {.attr = 0x4F, .top = 5, .notes = &note, .nnotes = 1});
 }
 
-bool perfect_fit(double r2) { return 1.0 - r2 <= perfect_limit; }
+bool perfect_fit(dd r2) { return (dd{1.0} - r2).hi <= perfect_limit; }
 
 void remove_work_files() {
     workfile_remove(corr_work);
@@ -170,6 +187,6 @@ void run_analysis(linfit_state* st) {
         fatal("Can't close the PRINTER.WRK file", 1);
     }
     closereport();
-    st->see = a.see;
+    st->see = val(a.see);
     st->completed = true;
 }

@@ -10,7 +10,7 @@
 #include "modules/linfit/linfit.h"
 
 // R2 as the tables use it: 1 for a perfect fit, else R2.
-double fitted_r2(double r2);
+dd fitted_r2(dd r2);
 
 // perfect_word right-aligned in WIDTH: what a column shows for a ratio
 // whose divisor is zero.
@@ -19,15 +19,15 @@ std::string perfect_field(int width);
 // The values of the SUMMARY STATISTICS screen.
 struct summary_values {
     bool perfect = false;  // 1 - R2 at most perfect_limit: R2 1, SSE and see 0
-    double r2 = 0.0;       // R2, 1 for a perfect fit
-    double shrunk = 0.0;   // shrunken (adjusted) R2, 0 when it comes out negative
-    double sst = 0.0;      // (N - 1) sd[0]^2
-    double ssr = 0.0;      // SST R2
-    double sse = 0.0;      // SST - SSR
-    double see = 0.0;      // standard error of regression, sqrt(SSE / (N - nv))
-    double f = 0.0;        // omnibus F, ((N - nv) R2 / (1 - R2)) / p; no value when perfect
-    double prob = 0.0;     // f_probability(F, p, N - nv); no value when perfect
-    double sdy = 0.0;      // standard deviation of y', sqrt(SSR / (N - nv))
+    dd r2 = 0.0;         // R2, 1 for a perfect fit
+    dd shrunk = 0.0;     // shrunken (adjusted) R2, 0 when it comes out negative
+    dd sst = 0.0;        // (N - 1) sd[0]^2
+    dd ssr = 0.0;        // SST R2
+    dd sse = 0.0;        // SST - SSR
+    dd see = 0.0;        // standard error of regression, sqrt(SSE / (N - nv))
+    dd f = 0.0;          // omnibus F, ((N - nv) R2 / (1 - R2)) / p; no value when perfect
+    double prob = 0.0;   // f_probability(F, p, N - nv); no value when perfect
+    dd sdy = 0.0;        // standard deviation of y', sqrt(SSR / (N - nv))
 };
 
 // The summary statistics of A (n, nv, r2, sd[0]). REQUIRES: n > nv >= 2.

@@ -79,3 +79,51 @@ std::string numfield(double value, int width, int decimals) {
     }
     return printed("%*.*e", width, 0, value);
 }
+
+namespace {
+
+// |X| (X >= 0) times 10^DECIMALS, rounded to the nearest integer (an exact
+// tie to the even one) as decimal digits with the point put back; "" when
+// that integer is beyond 2^100, where a double's own digits are all there is.
+std::string fixed_digits(dd x, int decimals) {
+    const dd y = x * dd{std::pow(10.0, decimals)};
+    if (!(y.hi < 0x1p100)) return "";
+    double ih = std::floor(y.hi), il = 0.0;
+    dd frac;
+    if (ih == y.hi) {
+        il = std::floor(y.lo);
+        frac = dd{y.lo - il};
+    } else {
+        frac = dd{y.hi - ih} + dd{y.lo};
+    }
+    __int128 n = static_cast<__int128>(ih) + static_cast<__int128>(il);
+    // The low part can carry the fraction out of 0..1 by a unit.
+    while (frac.hi < 0.0) frac += dd{1.0}, --n;
+    while (frac.hi >= 1.0) frac -= dd{1.0}, ++n;
+    const dd half{0.5};
+    if (frac > half || (frac == half && (n & 1) != 0)) ++n;
+    std::string digits;
+    for (; n > 0; n /= 10) digits.insert(digits.begin(), static_cast<char>('0' + n % 10));
+    if (static_cast<int>(digits.size()) < decimals + 1)
+        digits.insert(0, decimals + 1 - digits.size(), '0');
+    if (decimals > 0) digits.insert(digits.size() - decimals, ".");
+    return digits;
+}
+
+}  // namespace
+
+std::string numfield(dd value, int width, int decimals) {
+    if (value.lo == 0.0 || !std::isfinite(value.hi) || !std::isfinite(value.lo))
+        return numfield(value.hi, width, decimals);
+    const bool negative = value.hi < 0.0;
+    const dd mag = negative ? -value : value;
+    for (int d = decimals; d >= 0; --d) {
+        std::string s = fixed_digits(mag, d);
+        if (s.empty()) break;
+        // A value that rounds to zero shows no minus sign.
+        if (negative && s.find_first_of("123456789") != std::string::npos) s.insert(0, "-");
+        if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+        if (static_cast<int>(s.size()) <= width) return s;
+    }
+    return numfield(val(value), width, decimals);
+}

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "stats/dd.h"
+
 // Where a table stands on the screen.
 struct table_layout {
     int left = 1;         // column of the header window and of the body rows
@@ -54,3 +56,9 @@ private:
 // A value that rounds to zero has no minus sign. A value that is no number
 // (infinite or NaN) is shown as "undefined", right-aligned.
 std::string numfield(double value, int width, int decimals);
+
+// The same for a double-double, rounded from its exact value (hi + lo) to
+// DECIMALS: the printed digits are those of the number to about 32 digits,
+// not those of the nearest double. A value with a low part of 0 prints
+// exactly as the double does.
+std::string numfield(dd value, int width, int decimals);

@@ -43,14 +43,15 @@ void coefficient_table(analysis* a) {
     const double df = a->df();
     onemoment("Your t-ratios and probabilities are being computed.");
     const bool perfect = perfect_fit(a->r2);
-    const double s = (1.0 - a->r2) / df;
-    double t[lf_max_vars] = {}, prob[lf_max_vars] = {};
+    const dd s = (dd{1.0} - a->r2) / dd{df};
+    dd t[lf_max_vars] = {};
+    double prob[lf_max_vars] = {};
     for (int i = 1; i <= p; ++i) {
-        double c = inverse_diagonal(a->t, a->nv, i);
-        a->red[i] = 1.0 / c;  // the tolerance of variable i
+        const dd c = inverse_diagonal(a->t, a->nv, i);
+        a->red[i] = dd{1.0} / c;  // the tolerance of variable i
         if (perfect) continue;
-        t[i] = a->beta[i] / std::sqrt(c * s);
-        prob[i] = step_probability(t[i] * t[i], a->n, df);
+        t[i] = a->beta[i] / sqrt(c * s);
+        prob[i] = step_probability(val(t[i] * t[i]), a->n, df);
     }
     static const char* const head[4] = {
         "                   SIMULTANEOUS MULTIPLE REGRESSION RESULTS",

@@ -67,9 +67,9 @@ TEST(hierarchical_pages, sets_of_one_and_two) {
 // the word (w = 0.8, 0.6, 0.0: 0.64 + 0.36 = 1).
 TEST(hierarchical_pages, squares_add_to_r2_and_a_sum_of_one_shows_the_word) {
     analysis a = fit({0.48, 0.36, 0.1, 0.05});
-    double sum = 0.0;
+    dd sum = 0.0;
     for (int i = 1; i <= a.p(); ++i) sum += hierarchical_row(a, i).sr2;
-    EXPECT_DOUBLE_EQ(sum, a.r2);
+    EXPECT_DOUBLE_EQ(val(sum), val(a.r2));
 
     analysis b = fit({0.8, 0.6, 0.0});
     auto r = hierarchical_pages(b)[0];
@@ -94,7 +94,7 @@ TEST(simultaneous_pages, two_correlated_variables) {
     EXPECT_EQ(r[0], "             X1       0.461880      0.213333      0.503953      0.253968");
     EXPECT_EQ(r[1], "             X2       0.115470      0.013333      0.144338      0.020833");
     // The last variable after all the others is the last one hierarchically.
-    EXPECT_NEAR(simultaneous_row(a, 2).sr, a.w[2], 1e-15);
+    EXPECT_NEAR(val(simultaneous_row(a, 2).sr), val(a.w[2]), 1e-15);
     a.beta[2] = -a.beta[2];
     EXPECT_EQ(simultaneous_pages(a)[0][1],
               "             X2      -0.115470      0.013333     -0.144338      0.020833");

@@ -13,27 +13,30 @@ namespace {
 
 // A packed matrix of NV variables from its full square form FULL (row by
 // row); only the upper triangle is taken.
-std::vector<double> packed(int nv, const std::vector<double>& full) {
-    std::vector<double> m(packed_size(nv));
+std::vector<dd> packed(int nv, const std::vector<double>& full) {
+    std::vector<dd> m(packed_size(nv));
     for (int i = 0; i < nv; ++i)
         for (int j = i; j < nv; ++j) m[packed_index(i, j, nv)] = full[i * nv + j];
     return m;
 }
 
-double el(const std::vector<double>& m, int i, int j, int nv) { return m[packed_index(i, j, nv)]; }
+double el(const std::vector<dd>& m, int i, int j, int nv) { return val(m[packed_index(i, j, nv)]); }
 
 struct factored {
     int rc;
     double det;
     double red[8];
-    std::vector<double> u, t;
+    std::vector<dd> u, t;
 };
 
 factored factor(int nv, const std::vector<double>& full) {
     factored f{};
     f.u = packed(nv, full);
     f.t.assign(packed_size(nv), 0.0);
-    f.rc = factor_correlations(f.u.data(), nv, &f.det, f.red);
+    dd det = 0.0, red[8] = {};
+    f.rc = factor_correlations(f.u.data(), nv, &det, red);
+    f.det = val(det);
+    for (int k = 0; k < 8; ++k) f.red[k] = val(red[k]);
     if (f.rc == 0) invert_factor(f.u.data(), f.t.data(), nv);
     return f;
 }
@@ -118,14 +121,14 @@ TEST(factor_correlations, many_correlated_variables_pass) {
     std::vector<double> full(nv * nv, r);
     for (int i = 0; i < nv; ++i) full[i * nv + i] = 1.0;
     for (int j = 1; j < nv; ++j) full[j] = full[j * nv] = 0.5;
-    std::vector<double> m = packed(nv, full);
-    double det = 0.0, red[nv] = {};
+    std::vector<dd> m = packed(nv, full);
+    dd det = 0.0, red[nv] = {};
     ASSERT_EQ(factor_correlations(m.data(), nv, &det, red), 0);
-    EXPECT_NEAR(det / 27.1e-29, 1.0, 1e-9);
+    EXPECT_NEAR(val(det) / 27.1e-29, 1.0, 1e-9);
     for (int k = 2; k < nv; ++k) {
         double pivot = (1 - r) * (1 + (k - 1) * r) / (1 + (k - 2) * r);
         EXPECT_NEAR(el(m, k, k, nv), std::sqrt(pivot), 1e-12) << k;
-        EXPECT_LE(red[k - 1], red[k]) << k;
+        EXPECT_LE(val(red[k - 1]), val(red[k])) << k;
     }
 }
 
@@ -150,7 +153,7 @@ TEST(invert_factor, inverse_of_a_general_matrix) {
     for (int i = 1; i < nv; ++i) {
         double c = 0.0;
         for (int m = i; m < nv; ++m) c += el(f.t, i, m, nv) * el(f.t, i, m, nv);
-        EXPECT_EQ(inverse_diagonal(f.t.data(), nv, i), c);
+        EXPECT_NEAR(val(inverse_diagonal(f.t.data(), nv, i)), c, 1e-15);
     }
 }
 
@@ -160,8 +163,12 @@ struct coeffs {
 
 coeffs coefficients(int nv, const std::vector<double>& full, const double* mean, const double* sd) {
     factored f = factor(nv, full);
+    dd w[4], beta[4], b[4], r2, m[4], s[4];
+    for (int i = 0; i < nv; ++i) m[i] = mean[i], s[i] = sd[i];
+    compute_coefficients(nv, f.u.data(), f.t.data(), w, beta, b, m, s, &r2);
     coeffs c{};
-    compute_coefficients(nv, f.u.data(), f.t.data(), c.w, c.beta, c.b, mean, sd, &c.r2);
+    for (int i = 0; i < 4; ++i) c.w[i] = val(w[i]), c.beta[i] = val(beta[i]), c.b[i] = val(b[i]);
+    c.r2 = val(r2);
     return c;
 }
 
@@ -195,8 +202,8 @@ TEST(compute_coefficients, two_correlated_independents) {
     EXPECT_NEAR(c.b[1], 1.0, 1e-15);
     EXPECT_NEAR(c.b[0], 8.0, 1e-14);
     factored f = factor(3, full);
-    EXPECT_NEAR(inverse_diagonal(f.t.data(), 3, 1), 1 / 0.64, 1e-14);
-    EXPECT_NEAR(inverse_diagonal(f.t.data(), 3, 2), 1 / 0.64, 1e-14);
+    EXPECT_NEAR(val(inverse_diagonal(f.t.data(), 3, 1)), 1 / 0.64, 1e-14);
+    EXPECT_NEAR(val(inverse_diagonal(f.t.data(), 3, 2)), 1 / 0.64, 1e-14);
     // The general formulas with r02 = -0.4: beta1 = (0.5 + 0.24) / 0.64,
     // beta2 = (-0.4 - 0.3) / 0.64, w2 = -0.7 / 0.8.
     full = {1, 0.5, -0.4, 0.5, 1, 0.6, -0.4, 0.6, 1};

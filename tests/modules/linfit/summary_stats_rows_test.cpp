@@ -33,7 +33,7 @@ TEST(summary_rows, worked_example) {
     analysis a = fit(23, 2, 0.52, 2.0);
     a.det = 0.75;
     summary_values v = summary_compute(a);
-    EXPECT_NEAR(v.ssr + v.sse, 88.0, 1e-12);
+    EXPECT_NEAR(val(v.ssr + v.sse), 88.0, 1e-12);
     auto r = summary_rows(a, v);
     EXPECT_EQ(r[0], "      Dependent Variable           =           SALES");
     EXPECT_EQ(r[1], "      Omnibus F-ratio              =       10.833333");
@@ -52,7 +52,7 @@ TEST(summary_rows, worked_example) {
     EXPECT_EQ(r[11], "");
     EXPECT_EQ(r[12], "      Standard Deviation of y'     =        1.512614");
     EXPECT_EQ(r[13], "      Standard Error of Regression =        1.453272");
-    EXPECT_NEAR(v.see, std::sqrt(2.112), 1e-15);
+    EXPECT_NEAR(val(v.see), std::sqrt(2.112), 1e-15);
 }
 
 // A small R2 with few cases: 1 - 4 * 0.7 / 2 = -0.4, shown as 0 for both the
@@ -70,7 +70,7 @@ TEST(summary_rows, negative_shrunken_r2_is_shown_as_zero) {
 TEST(summary_rows, one_variable) {
     analysis a = fit(20, 1, 0.36, 3.0);
     summary_values v = summary_compute(a);
-    EXPECT_NEAR(v.f, 10.125, 1e-12);
+    EXPECT_NEAR(val(v.f), 10.125, 1e-12);
     auto r = summary_rows(a, v);
     EXPECT_EQ(r[1], "      Omnibus F-ratio              =       10.125000");
     EXPECT_EQ(r[7], "      Determinant of Rxx           =        1.000000");

@@ -1,6 +1,7 @@
 // The work files corr.wrk and bcoeff.wrk: one line of fields, each followed
-// by one blank, read back as written; and the probability of a single
-// variable's test on either side of 120 cases.
+// by one blank, every number the two parts of a double-double, read back as
+// written; and the probability of a single variable's test on either side
+// of 120 cases.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +15,7 @@
 
 namespace {
 
-// nv = 3: 2 + 3 + 3 + 3 + 6 fields, the last the correlation (2, 2).
+// nv = 3: 2 + 3 + 2 (3 + 3 + 6) fields, the last two the correlation (2, 2).
 TEST(corr_work, layout_for_three_variables) {
     tempdir dir;
     in_dir here(dir);
@@ -29,11 +30,12 @@ TEST(corr_work, layout_for_three_variables) {
     for (int k = 0; k < 6; ++k) a.r[k] = r[k];
     ASSERT_EQ(write_corr_work(a), 0);
     EXPECT_EQ(dir.read(workfile_path(corr_work)),
-              "25 3 Y AGE INCOME 1.5 -2.25 1000.125 0.5 2 31.25 1 0.5 -0.25 1 0.125 1 ");
+              "25 3 Y AGE INCOME 1.5 0 -2.25 0 1000.125 0 0.5 0 2 0 31.25 0 1 0 0.5 0 -0.25 0 1 0 "
+              "0.125 0 1 0 ");
     std::istringstream fields(dir.read(workfile_path(corr_work)));
     int count = 0;
     for (std::string f; fields >> f;) ++count;
-    EXPECT_EQ(count, 2 + 3 + 3 + 3 + 6);
+    EXPECT_EQ(count, 2 + 3 + 2 * (3 + 3 + 6));
 
     static analysis back;
     back = analysis{};
@@ -52,8 +54,9 @@ TEST(corr_work, layout_for_three_variables) {
     EXPECT_EQ(read_corr_work(&back), -1);
 }
 
-// Numbers read back as the doubles written. Fixed decimals used to cut
-// them: a correlation of 1 - 3e-16 came back as 1, and a mean of 2e-20 as 0.
+// Numbers read back as the double-doubles written, both parts. Fixed
+// decimals used to cut them: a correlation of 1 - 3e-16 came back as 1, and
+// a mean of 2e-20 as 0; a double alone would drop the 17th digit and on.
 TEST(corr_work, numbers_read_back_exactly) {
     tempdir dir;
     in_dir here(dir);
@@ -62,24 +65,35 @@ TEST(corr_work, numbers_read_back_exactly) {
     a.nv = 2;
     std::snprintf(a.names[0], sizeof a.names[0], "Y");
     std::snprintf(a.names[1], sizeof a.names[1], "X");
-    a.mean[0] = 0.1 + 0.2, a.mean[1] = 2e-20;
-    a.sd[0] = 1.0 / 3.0, a.sd[1] = 3e-21;
-    a.r[0] = 1, a.r[1] = 1 - 3e-16, a.r[2] = 1;
+    a.mean[0] = dd{0.1} + dd{0.2}, a.mean[1] = dd{2e-20, -1.5e-37};
+    a.sd[0] = dd{1.0} / dd{3.0}, a.sd[1] = 3e-21;
+    a.r[0] = 1, a.r[1] = dd{1.0} - dd{3e-16} / dd{7.0}, a.r[2] = 1;
+    ASSERT_NE(a.r[1].lo, 0.0);
     ASSERT_EQ(write_corr_work(a), 0);
     static analysis back;
     back = analysis{};
     ASSERT_EQ(read_corr_work(&back), 0);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(back.mean[i], a.mean[i]) << i;
-        EXPECT_EQ(back.sd[i], a.sd[i]) << i;
+        EXPECT_EQ(back.mean[i].hi, a.mean[i].hi) << i;
+        EXPECT_EQ(back.mean[i].lo, a.mean[i].lo) << i;
+        EXPECT_EQ(back.sd[i].hi, a.sd[i].hi) << i;
+        EXPECT_EQ(back.sd[i].lo, a.sd[i].lo) << i;
     }
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(back.r[k], a.r[k]) << k;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(back.r[k].hi, a.r[k].hi) << k;
+        EXPECT_EQ(back.r[k].lo, a.r[k].lo) << k;
+    }
+    // A correlation beyond 1 by its low part only is refused.
+    a.r[1] = dd{1.0, 1e-20};
+    ASSERT_EQ(write_corr_work(a), 0);
+    EXPECT_EQ(read_corr_work(&back), -1);
     remove_work_files();
 }
 
-// p + 1 values, the intercept first, each with 17 significant digits and a
-// blank. A coefficient of -3.16e-15 (NIST Pontius's x^2) was written as
-// -0.00000000000000 with fixed decimals, and every residual went wrong.
+// p + 1 values, the intercept first, each as two parts of 17 significant
+// digits, each followed by a blank. A coefficient of -3.16e-15 (NIST
+// Pontius's x^2) was written as -0.00000000000000 with fixed decimals, and
+// every residual went wrong.
 TEST(bcoeff_work, intercept_then_coefficients) {
     tempdir dir;
     in_dir here(dir);
@@ -87,12 +101,14 @@ TEST(bcoeff_work, intercept_then_coefficients) {
     a.nv = 3;
     a.b[0] = -3.5;
     a.b[1] = 0.25;
-    a.b[2] = -3.16081871345029e-15;
+    a.b[2] = dd{-3.16081871345029e-15, 0x1p-106};
     ASSERT_EQ(write_bcoeff_work(a), 0);
-    EXPECT_EQ(dir.read(workfile_path(bcoeff_work)), "-3.5 0.25 -3.16081871345029e-15 ");
-    double b2 = 0;
-    ASSERT_EQ(std::sscanf(dir.read(workfile_path(bcoeff_work)).c_str(), "%*f %*f %lf", &b2), 1);
-    EXPECT_EQ(b2, a.b[2]);
+    const std::string text = dir.read(workfile_path(bcoeff_work));
+    EXPECT_EQ(text, "-3.5 0 0.25 0 -3.16081871345029e-15 1.2325951644078309e-32 ");
+    double b2 = 0, b2lo = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%*f %*f %*f %*f %lf %lf", &b2, &b2lo), 2);
+    EXPECT_EQ(b2, a.b[2].hi);
+    EXPECT_EQ(b2lo, a.b[2].lo);
     remove_work_files();
     EXPECT_TRUE(no_work_left(dir));
 }
