@@ -151,8 +151,9 @@ bench_case onevar+means onevar 1000000x10 onevar_means_keys onevar_means_check 1
 bench_case rtable-listwise rtable 200000x51 rtable_listwise_keys rtable_check 2.5
 # Pairwise at most 1.5 times listwise (checked below when both run): 1.5 * 2.5.
 bench_case rtable-pairwise rtable 200000x51 rtable_pairwise_keys rtable_check 3.75
-# LINFIT's pass at most 1.1 times RTABLE listwise (checked below): 1.1 * 2.5.
-bench_case linfit linfit 200000x51 linfit_keys linfit_check 2.75
+# LINFIT's pass (double-double sums) at most 2 times RTABLE listwise (checked
+# below): 2 * 2.5.
+bench_case linfit linfit 200000x51 linfit_keys linfit_check 5.0
 
 ncases=${#names[@]}
 if [ "$ncases" = 0 ] && ! [[ threads =~ $BENCH_ONLY ]] && ! [[ csv =~ $BENCH_ONLY ]]; then
@@ -359,8 +360,9 @@ compare() {
     echo "$label ($basis): ${ratio}   (target <= ${target}: $said)"
 }
 compare rtable-pairwise rtable-listwise 1.5 "rtable pairwise / listwise"
-# LINFIT's raw data pass does the work of RTABLE listwise and little more.
-compare linfit rtable-listwise 1.1 "linfit / rtable listwise"
+# LINFIT's raw data pass does the work of RTABLE listwise in double-double:
+# an exact product and a compensated sum for every pair of variables.
+compare linfit rtable-listwise 2.0 "linfit / rtable listwise"
 # The data pass on several threads, with verdicts of its own (bench/threads.sh);
 # BENCH_ONLY=threads runs it alone.
 if [ -z "${BENCH_ONLY:-}" ] || [[ threads =~ $BENCH_ONLY ]]; then

@@ -41,10 +41,10 @@ struct piecedd {
 };
 
 void* make_dd(void* ctx, rawpass* p) {
-    auto* total = static_cast<crossdd*>(ctx);
+    auto* pass = static_cast<crossdd_pass*>(ctx);
     auto* acc = new (std::nothrow) piecedd;
     if (!acc) return nullptr;
-    crossdd_start(&acc->sums, total->nvars);
+    crossdd_start(&acc->sums, pass->total.nvars);
     acc->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
     return acc;
 }
@@ -56,21 +56,35 @@ void add_dd(void* acc, const double* values) {
 
 void fold_dd(void* ctx, rawpass*, void* acc) {
     auto* a = static_cast<piecedd*>(acc);
-    crossdd_merge(static_cast<crossdd*>(ctx), &a->sums);
+    crossdd_merge(&static_cast<crossdd_pass*>(ctx)->total, &a->sums);
     crossdd_start(&a->sums, a->sums.nvars);
 }
 
 void drop_dd(void* acc) { delete static_cast<piecedd*>(acc); }
 
+void settle_dd(void* ctx, rawpass*) {
+    auto* pass = static_cast<crossdd_pass*>(ctx);
+    crossdd_start(&pass->start, pass->total.nvars);
+    crossdd_take_shifts(&pass->start, &pass->total);
+    pass->settled = true;
+}
+
+void begin_dd(void* ctx, void* acc) {
+    auto* pass = static_cast<crossdd_pass*>(ctx);
+    if (pass->settled) crossdd_take_shifts(&static_cast<piecedd*>(acc)->sums, &pass->start);
+}
+
 }  // namespace
 
-rawsplit crossdd_split(crossdd* total) {
+rawsplit crossdd_split(crossdd_pass* pass) {
     rawsplit s;
-    s.ctx = total;
+    s.ctx = pass;
     s.make = make_dd;
     s.add = add_dd;
     s.fold = fold_dd;
     s.drop = drop_dd;
+    s.settle = settle_dd;
+    s.begin = begin_dd;
     s.accbytes = sizeof(piecedd);
     return s;
 }

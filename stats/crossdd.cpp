@@ -8,7 +8,26 @@
 
 #include "stats/packed.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+bool crossdd_wide = true;
+
 namespace {
+
+// Whether the products go through the AVX2 loop with fused multiply-adds
+// (asked once). The fused product's error is the exact error of the
+// product, as Dekker's product gives it, and every other operation is the
+// plain loop's in the same order: the sums are the same to the bit.
+bool fused() {
+#if defined(__x86_64__)
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return has && crossdd_wide;
+#else
+    return false;
+#endif
+}
 
 // A scaled deviation beyond this moves its variable's scale down (as in
 // crossprod.cpp): products of two stay below 2^802 and their sums within
@@ -84,21 +103,76 @@ dd deviation_of(crossdd* a, int i, double x) {
 }
 
 // The triangle of products of one case, row I against the deviations from
-// I on: D (high parts) and DL (low parts), and the halves SH, SL of D.
+// J on: D (high parts) and DL (low parts), and the halves SH, SL of D.
 // d_i d_j = D_i D_j + (D_i DL_j + DL_i D_j) + DL_i DL_j; the first product
 // is taken exactly (Dekker), the cross terms rounded once each (each is
 // some 2^-53 of the first), the last is below 2^-106 of it and left out.
-void add_row(double* __restrict cp, double* __restrict lo, const double* __restrict d,
-             const double* __restrict dl, const double* __restrict sh,
-             const double* __restrict sl, int i, int k) {
+// CP and LO are the row's sums, from (i, i) on.
+void add_row_from(double* __restrict cp, double* __restrict lo, const double* __restrict d,
+                  const double* __restrict dl, const double* __restrict sh,
+                  const double* __restrict sl, int i, int j, int k) {
     const double di = d[i], dli = dl[i], hi = sh[i], li = sl[i];
-    for (int j = i; j < k; ++j) {
+    for (; j < k; ++j) {
         const double p = di * d[j];
         const double e = ((hi * sh[j] - p) + hi * sl[j] + li * sh[j]) + li * sl[j];
         const double c = di * dl[j] + dli * d[j];
         const double s = cp[j - i], t = s + p, z = t - s;
         lo[j - i] += ((s - (t - z)) + (p - z)) + (e + c);
         cp[j - i] = t;
+    }
+}
+
+#if defined(__x86_64__)
+// The same, four products at a time, the error of each product from a
+// fused multiply-subtract.
+[[gnu::target("avx2,fma")]] void add_row_fused(double* cp, double* lo, const double* d,
+                                               const double* dl, int i, int k) {
+    const __m256d di = _mm256_set1_pd(d[i]), dli = _mm256_set1_pd(dl[i]);
+    int j = i;
+    for (; j + 4 <= k; j += 4) {
+        const __m256d dj = _mm256_loadu_pd(d + j), dlj = _mm256_loadu_pd(dl + j);
+        const __m256d p = _mm256_mul_pd(di, dj);
+        const __m256d e = _mm256_fmsub_pd(di, dj, p);
+        const __m256d c = _mm256_add_pd(_mm256_mul_pd(di, dlj), _mm256_mul_pd(dli, dj));
+        double* const cj = cp + (j - i);
+        double* const lj = lo + (j - i);
+        const __m256d s = _mm256_loadu_pd(cj);
+        const __m256d t = _mm256_add_pd(s, p);
+        const __m256d z = _mm256_sub_pd(t, s);
+        const __m256d err =
+            _mm256_add_pd(_mm256_sub_pd(s, _mm256_sub_pd(t, z)), _mm256_sub_pd(p, z));
+        _mm256_storeu_pd(lj, _mm256_add_pd(_mm256_loadu_pd(lj),
+                                           _mm256_add_pd(err, _mm256_add_pd(e, c))));
+        _mm256_storeu_pd(cj, t);
+    }
+    // The rest one at a time, the same operations on single values.
+    const double si = d[i], sli = dl[i];
+    for (; j < k; ++j) {
+        const double p = si * d[j];
+        const double e = __builtin_fma(si, d[j], -p);
+        const double c = si * dl[j] + sli * d[j];
+        const double s = cp[j - i], t = s + p, z = t - s;
+        lo[j - i] += ((s - (t - z)) + (p - z)) + (e + c);
+        cp[j - i] = t;
+    }
+}
+#endif
+
+void add_triangle(crossdd* a, const double* d, const double* dl, const double* sh,
+                  const double* sl) {
+    const int k = a->nvars;
+    double* row = a->cp;
+    double* lo = a->cplo;
+    [[maybe_unused]] const bool wide = fused();
+    for (int i = 0; i < k; ++i) {
+#if defined(__x86_64__)
+        if (wide)
+            add_row_fused(row, lo, d, dl, i, k);
+        else
+#endif
+            add_row_from(row, lo, d, dl, sh, sl, i, i, k);
+        row += k - i;
+        lo += k - i;
     }
 }
 
@@ -111,6 +185,17 @@ void crossdd_start(crossdd* a, int nvars) {
     a->unshifted = nvars;
     a->unscaled = nvars;
     for (int i = 0; i < nvars; ++i) a->scale[i] = 1.0;
+}
+
+void crossdd_take_shifts(crossdd* a, const crossdd* from) {
+    a->unshifted = from->unshifted;
+    a->unscaled = from->unscaled;
+    for (int i = 0; i < a->nvars; ++i) {
+        a->shifted[i] = from->shifted[i];
+        a->shift[i] = from->shift[i];
+        a->scaled[i] = from->scaled[i];
+        a->scale[i] = from->scale[i];
+    }
 }
 
 void crossdd_add(crossdd* a, const double* x, double missing) {
@@ -157,13 +242,7 @@ void crossdd_add(crossdd* a, const double* x, double missing) {
         sl[i] = s.lo;
         add_to(&a->sum[i], &a->sumlo[i], dd{d[i], dl[i]});
     }
-    double* row = a->cp;
-    double* lo = a->cplo;
-    for (int i = 0; i < k; ++i) {
-        add_row(row, lo, d, dl, sh, sl, i, k);
-        row += k - i;
-        lo += k - i;
-    }
+    add_triangle(a, d, dl, sh, sl);
 }
 
 void crossdd_merge(crossdd* a, const crossdd* b) {

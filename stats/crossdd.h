@@ -45,6 +45,11 @@ struct crossdd {
 // Empties A for NVARS variables (1 to crossdd_max_vars).
 void crossdd_start(crossdd* a, int nvars);
 
+// Gives A, empty, the shifts and scales of FROM (same variables): A's
+// sums then move to FROM's, or to those of a total it was taken from, by a
+// plain addition.
+void crossdd_take_shifts(crossdd* a, const crossdd* from);
+
 // Adds one case: the NVARS values X. A value equal to MISSING is missing
 // (pass a NaN when no value is missing): the case is counted in cases and
 // otherwise ignored.
@@ -53,6 +58,11 @@ void crossdd_add(crossdd* a, const double* x, double missing);
 // Adds to A the cases of B, which follow A's: B's sums are moved to A's
 // shifts and scales by the algebra of shifted sums, in double-double.
 void crossdd_merge(crossdd* a, const crossdd* b);
+
+// Whether the products may use the AVX2 loop with fused multiply-adds on a
+// processor that has them (the same sums to the bit); true unless a test
+// clears it to try the plain loop.
+extern bool crossdd_wide;
 
 // The complete cases.
 inline int64_t crossdd_n(const crossdd* a) { return a->complete; }

@@ -27,7 +27,7 @@ void onfile(rawpass*, const rawhead&) { onemoment("Your input data file is being
 // Listwise: a case with a retained value equal to the code in force adds
 // nothing. Without a code no value is missing, and NaN equals no value.
 void oncase(rawpass* p, const double* x) {
-    crossdd_add(static_cast<crossdd*>(p->ctx), x,
+    crossdd_add(&static_cast<crossdd_pass*>(p->ctx)->total, x,
                   p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN());
 }
 
@@ -67,10 +67,11 @@ void report_sections(const analysis& a) {
 }  // namespace
 
 int raw_correlations(linfit_state* st) {
-    static crossdd acc;
+    static crossdd_pass acc;
     static analysis a;
     a = analysis{};
-    crossdd_start(&acc, st->nv);
+    crossdd_start(&acc.total, st->nv);
+    acc.settled = false;
     rawpass p;
     p.filename = st->filename;
     p.retain_map = st->retain_map;
@@ -84,12 +85,12 @@ int raw_correlations(linfit_state* st) {
     const rawsplit split = crossdd_split(&acc);
     p.split = &split;
     if (read_raw_cases(&p) != 0) return -1;
-    st->n = crossdd_n(&acc);
+    st->n = crossdd_n(&acc.total);
     if (too_few_cases(st->n, st->nv)) return -1;
     onemoment("Your correlation matrix is being computed.");
     a.n = st->n;
     a.nv = st->nv;
-    crossdd_results(&acc, a.mean, a.sd, a.r);
+    crossdd_results(&acc.total, a.mean, a.sd, a.r);
     if (outdrive == 0) outputdisk();
     onemoment("");
     if (write_corr_work(a) == -1) {

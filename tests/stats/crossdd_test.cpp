@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -158,6 +160,36 @@ TEST(crossdd, values_near_the_top_of_the_range) {
     const rows d = {{1.0, 1.0}, {1.0 + 0x1p-40, 2.0}, {0x1p500, 3.0}, {2.0, 5.0}};
     auto b = run(2, d, 0);
     expect_exact(2, d, *b, 96);
+}
+
+}  // namespace
+
+namespace {
+
+// The loop with fused multiply-adds (where the processor has them) and the
+// plain one give the same sums to the bit: 13 variables (rows of every
+// length, with and without a rest after the fours), values of every size
+// and sign whose deviations are rarely doubles, pieces merged.
+TEST(crossdd, fused_and_plain_loops_agree_to_the_bit) {
+    rows c;
+    uint64_t x = 12345;
+    for (int n = 0; n < 400; ++n) {
+        std::vector<double> v;
+        for (int i = 0; i < 13; ++i) {
+            x = x * 6364136223846793005u + 1442695040888963407u;
+            const double m = static_cast<double>(x >> 11) * 0x1p-53;
+            v.push_back((x & 1 ? -m : m) * std::ldexp(1.0, static_cast<int>(x >> 58) - 30 + i));
+        }
+        c.push_back(v);
+    }
+    for (size_t cut : {0u, 37u}) {
+        crossdd_wide = false;
+        auto plain = run(13, c, cut);
+        crossdd_wide = true;
+        auto wide = run(13, c, cut);
+        EXPECT_EQ(std::memcmp(plain.get(), wide.get(), sizeof(crossdd)), 0) << cut;
+        expect_exact(13, c, *wide, 90);
+    }
 }
 
 }  // namespace
