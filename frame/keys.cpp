@@ -33,12 +33,19 @@ namespace {
 
 constexpr int number_room = 19;
 
-int number_field(double* value, bool decimal) {
+int number_field(double* value, bool decimal, bool f10) {
     char text[number_room + 1];
     int count = 0;
     bool point = false;
     for (;;) {
         int c = rawkey();
+        // An extended key comes as 0 and its scan code: with F10 set, F10
+        // leaves and any other extended key is refused with the bell.
+        if (f10 && c == 0) {
+            if (rawkey() == key_f10 - 256) return 42;
+            con_putch(7);
+            continue;
+        }
         if (c > 126 || (c >= 1 && c <= 7) || (c >= 9 && c <= 12) || (c >= 14 && c <= 31)) continue;
         if (c == 8) {
             if (count > 0) {
@@ -155,9 +162,9 @@ int getentry(char* buffer, int max) {
     }
 }
 
-int getdecimal(double* value) { return number_field(value, true); }
+int getdecimal(double* value, bool f10) { return number_field(value, true, f10); }
 
-int getdigits(double* value) { return number_field(value, false); }
+int getdigits(double* value) { return number_field(value, false, false); }
 
 double numval(const char* text) {
     char buf[100];

@@ -45,8 +45,9 @@ int getentry(char* buffer, int max);
 
 // Number fields (digits, and for getdecimal one decimal point; at most 19
 // characters). Return 0 with the value stored, 63 for help (? or /), 42 for
-// exit (*).
-int getdecimal(double* value);
+// exit (*, and F10 too when F10 is set: for a prompt whose hint row offers
+// "Exit = F10").
+int getdecimal(double* value, bool f10 = false);
 int getdigits(double* value);
 
 // The numeric value of TEXT: leading white space skipped, an optional sign,

@@ -111,7 +111,8 @@ double ask_fraction() {
                   {.attr = 0x1F, .top = 5, .clear = 0x0E, .hints = 1, .wait = 0, .prompt = 8});
         locate(16, 39);
         double value = 0.0;
-        int rc = getdecimal(&value);
+        // The hint row offers F10 to leave, as * does.
+        int rc = getdecimal(&value, true);
         if (rc == 42) return -1.0;
         if (rc == 63) {
             residual_help();

@@ -130,13 +130,23 @@ void singular_matrix_screen() {
 
 void singular_matrix(int k) {
     singular_matrix_screen();
-    static const char* const lines[] = {"", "      F A T A L     E R R O R      ", "",
-                                        "", " function of preceeding variables. ", ""};
+    // The first independent variable has no variables before it: its pivot
+    // is 0 only when it has no variance.
+    static const char* const linear[] = {"", "      F A T A L     E R R O R      ", "",
+                                         "", " function of preceeding variables. ", ""};
+    static const char* const constant[] = {"", "      F A T A L     E R R O R      ", "",
+                                           "", " value is the same in every case.  ", ""};
+    const char* const* lines = k == 1 ? constant : linear;
     char text[64];
-    std::snprintf(text, sizeof text, " Variable %2d is a perfect linear   ", k);
+    std::snprintf(text, sizeof text,
+                  k == 1 ? " Variable %2d has no variance: its  "
+                         : " Variable %2d is a perfect linear   ",
+                  k);
     const promptnote note = {0x4F, 11, 22, text};
     for (;;) {
-        if (askwindow(lines, {.attr = 0x4F,
+        if (askwindow({.lines = lines,
+                       .n = 6,
+                       .attr = 0x4F,
                               .top = 7,
                               .left = 21,
                               .status = 0x4F,

@@ -309,6 +309,21 @@ TEST(linfit_e2e, duplicate_variable_singular_screens) {
     EXPECT_TRUE(no_work_left(dir));
 }
 
+// A constant first independent variable has no variables before it to be a
+// function of: the fatal window says that it has no variance instead.
+TEST(linfit_e2e, constant_first_variable_has_no_variance) {
+    tempdir dir;
+    dir.write("d.raw", "Constant X1\n4 3 R\nY X1 X2\n1 5 2\n3 5 1\n2 5 4\n5 5 3\n");
+    run_result r = run(dir, raw_open("d.raw") + " n n <Space> <Space>");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const logged_screen* s = r.find(" Variable  1 has no variance: its  ");
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(s->rows[11].find(" value is the same in every case.  "), std::string::npos);
+    EXPECT_EQ(r.find("is a perfect linear"), nullptr);
+    EXPECT_EQ(r.find("preceeding"), nullptr);
+    EXPECT_TRUE(no_work_left(dir));
+}
+
 // Data that allow no regression: a window, and the input menu again
 // (where F10 ends the module); nothing is reported or left behind.
 TEST(linfit_e2e, too_few_cases_or_variables_go_back_to_the_menu) {

@@ -237,32 +237,39 @@ TEST(linfit_residual_e2e, pontius_estimates_from_the_certified_coefficients) {
 
 // The ways out: help at the percentage (two windows), * at the output name
 // goes back to the percentage, * there leaves the step; nothing is written
-// and the input menu comes back.
+// and the input menu comes back. F10, which the hint row offers, does the
+// same at both (it used to be ignored at the percentage, and the script ran
+// out there).
 TEST(linfit_residual_e2e, ways_out_write_nothing) {
-    tempdir dir;
-    dir.write("data.raw", data);
-    run_result r = run(dir, regression("data.raw") +
-                                "y ? <Space> <Space> 50 <Enter> \"data.raw\" <Enter> <Space> y "
-                                "* <Enter> * <F10>");
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_NE(r.find(" you may wish to select only a portion"), nullptr);
-    ASSERT_NE(r.find(" use for the residual analysis."), nullptr);
-    // The questions in order, each as it waits with an empty field: the
-    // percentage (P) comes again after the output name (O).
-    std::string asked;
-    for (const auto& s : r.screens) {
-        char kind = 0;
-        if (s.title.find("cursor 16,39 ") != std::string::npos &&
-            s.text().find(" What percentage of the cases in your ") != std::string::npos)
-            kind = 'P';
-        if (s.title.find("cursor 12,21 ") != std::string::npos &&
-            s.text().find(" Enter the name of your OUTPUT file ") != std::string::npos)
-            kind = 'O';
-        if (kind && (asked.empty() || asked.back() != kind)) asked += kind;
+    for (const char* out : {"* <Enter> * ", "<F10> <F10> "}) {
+        SCOPED_TRACE(out);
+        tempdir dir;
+        dir.write("data.raw", data);
+        run_result r = run(dir, regression("data.raw") +
+                                    "y ? <Space> <Space> 50 <Enter> \"data.raw\" <Enter> <Space> y " +
+                                    out + "<F10>");
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_NE(r.find(" you may wish to select only a portion"), nullptr);
+        ASSERT_NE(r.find(" use for the residual analysis."), nullptr);
+        // The questions in order, each as it waits with an empty field: the
+        // percentage (P) comes again after the output name (O), then the
+        // input menu (M).
+        std::string asked;
+        for (const auto& s : r.screens) {
+            char kind = 0;
+            if (s.title.find("cursor 16,39 ") != std::string::npos &&
+                s.text().find(" What percentage of the cases in your ") != std::string::npos)
+                kind = 'P';
+            if (s.title.find("cursor 12,21 ") != std::string::npos &&
+                s.text().find(" Enter the name of your OUTPUT file ") != std::string::npos)
+                kind = 'O';
+            if (s.text().find(" B  Summary Data Input ") != std::string::npos) kind = 'M';
+            if (kind && (asked.empty() || asked.back() != kind)) asked += kind;
+        }
+        EXPECT_EQ(asked, "MPOPM");
+        EXPECT_FALSE(dir.exists("*"));
+        EXPECT_TRUE(no_work_left(dir));
     }
-    EXPECT_EQ(asked, "POP");
-    EXPECT_FALSE(dir.exists("*"));
-    EXPECT_TRUE(no_work_left(dir));
 }
 
 // The residual output named as the data file being read, by any path: the
