@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/keys.h"
@@ -82,9 +83,24 @@ std::string numfield(double value, int width, int decimals) {
 
 namespace {
 
-// |X| (X >= 0) times 10^DECIMALS, rounded to the nearest integer (an exact
-// tie to the even one) as decimal digits with the point put back; "" when
-// that integer is beyond 2^100, where a double's own digits are all there is.
+// The digits of N, a whole number from 0 below 2^100 held as a
+// double-double of whole parts: N = a 10^16 + b, each part below 2^53.
+std::string whole_digits(dd n) {
+    const double base = 1e16;
+    double a = std::floor(val(n / dd{base}));
+    dd b = n - two_prod(a, base);
+    while (b.hi < 0.0) a -= 1.0, b += dd{base};
+    while (b >= dd{base}) a += 1.0, b -= dd{base};
+    const auto low = static_cast<uint64_t>(static_cast<int64_t>(b.hi) + static_cast<int64_t>(b.lo));
+    if (a < 1.0) return std::to_string(low);
+    std::string tail = std::to_string(low);
+    return std::to_string(static_cast<uint64_t>(a)) + std::string(16 - tail.size(), '0') + tail;
+}
+
+// |X| (X >= 0) times 10^DECIMALS, rounded to the nearest whole number (an
+// exact tie to the even one), as decimal digits with the point put back;
+// "" when that number is beyond 2^100, where a double's own digits are all
+// there is.
 std::string fixed_digits(dd x, int decimals) {
     const dd y = x * dd{std::pow(10.0, decimals)};
     if (!(y.hi < 0x1p100)) return "";
@@ -96,14 +112,14 @@ std::string fixed_digits(dd x, int decimals) {
     } else {
         frac = dd{y.hi - ih} + dd{y.lo};
     }
-    __int128 n = static_cast<__int128>(ih) + static_cast<__int128>(il);
+    dd n = dd{ih} + dd{il};
     // The low part can carry the fraction out of 0..1 by a unit.
-    while (frac.hi < 0.0) frac += dd{1.0}, --n;
-    while (frac.hi >= 1.0) frac -= dd{1.0}, ++n;
+    while (frac.hi < 0.0) frac += dd{1.0}, n -= dd{1.0};
+    while (frac.hi >= 1.0) frac -= dd{1.0}, n += dd{1.0};
+    const bool odd = std::fmod(std::fabs(n.hi), 2.0) != std::fmod(std::fabs(n.lo), 2.0);
     const dd half{0.5};
-    if (frac > half || (frac == half && (n & 1) != 0)) ++n;
-    std::string digits;
-    for (; n > 0; n /= 10) digits.insert(digits.begin(), static_cast<char>('0' + n % 10));
+    if (frac > half || (frac == half && odd)) n += dd{1.0};
+    std::string digits = whole_digits(n);
     if (static_cast<int>(digits.size()) < decimals + 1)
         digits.insert(0, decimals + 1 - digits.size(), '0');
     if (decimals > 0) digits.insert(digits.size() - decimals, ".");

@@ -109,3 +109,35 @@ TEST(resulttable, the_narrow_layout_copies_columns_19_to_60) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double-double prints the digits of its exact value, hi + lo, rounded
+// once (an exact tie to even), not those of the nearest double; a low
+// part of 0 prints as the double does. Expected texts from exact rational
+// arithmetic (python3 fractions).
+TEST(numfield, double_double_to_every_printed_digit) {
+    struct ddcase {
+        dd value;
+        int width, decimals;
+        const char* text;
+    };
+    const ddcase cases[] = {
+        {{0.5, 0x1p-60}, 6, 0, "     1"},  // above the tie the double 0.5 sits on
+        {{2.5, -0x1p-55}, 6, 0, "     2"},
+        {{-2.5, 0x1p-55}, 6, 0, "    -2"},
+        {{835542680000.0, -1e-8}, 20, 6, " 835542680000.000000"},
+        {{835542680000.0, -1e-6}, 20, 6, " 835542679999.999999"},
+        {{1.0, 0x1p-60}, 25, 18, "     1.000000000000000001"},
+        {{-1e-9, -1e-30}, 12, 5, "     0.00000"},  // no sign on a zero
+        {{5436385.540797853, 3.1e-10}, 15, 6, " 5436385.540798"},
+        {{123456789012.5, 0x1p-20}, 12, 5, "123456789013"},  // decimals give way to the column
+        {{0.5, 0.0}, 6, 0, "     0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(numfield(c.value, c.width, c.decimals), c.text) << c.value.hi << " " << c.value.lo;
+    }
+    EXPECT_EQ(numfield(dd{0.1}, 12, 5), numfield(0.1, 12, 5));
+}
+
+}  // namespace
