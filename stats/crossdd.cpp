@@ -8,26 +8,19 @@
 
 #include "stats/packed.h"
 
-#if defined(__x86_64__)
+#include "stats/isa.h"
+
+#if TARN_X86
 #include <immintrin.h>
 #endif
-
-bool crossdd_wide = true;
 
 namespace {
 
 // Whether the products go through the AVX2 loop with fused multiply-adds
-// (asked once). The fused product's error is the exact error of the
+// (stats/isa). The fused product's error is the exact error of the
 // product, as Dekker's product gives it, and every other operation is the
 // plain loop's in the same order: the sums are the same to the bit.
-bool fused() {
-#if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has && crossdd_wide;
-#else
-    return false;
-#endif
-}
+bool fused() { return isa_level() >= isa_avx2; }
 
 // A scaled deviation beyond this moves its variable's scale down (as in
 // crossprod.cpp): products of two stay below 2^802 and their sums within
@@ -122,7 +115,7 @@ void add_row_from(double* __restrict cp, double* __restrict lo, const double* __
     }
 }
 
-#if defined(__x86_64__)
+#if TARN_X86
 // The same, four products at a time, the error of each product from a
 // fused multiply-subtract.
 [[gnu::target("avx2,fma")]] void add_row_fused(double* cp, double* lo, const double* d,
@@ -165,7 +158,7 @@ void add_triangle(crossdd* a, const double* d, const double* dl, const double* s
     double* lo = a->cplo;
     [[maybe_unused]] const bool wide = fused();
     for (int i = 0; i < k; ++i) {
-#if defined(__x86_64__)
+#if TARN_X86
         if (wide)
             add_row_fused(row, lo, d, dl, i, k);
         else

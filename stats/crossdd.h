@@ -11,8 +11,10 @@
 // deviation x - shift is taken exactly as a double-double (a two-sum),
 // every product of two deviations exactly (Dekker's product of their high
 // parts, and the cross terms of their low parts), and every sum keeps what
-// its additions round away. What is left is a rounding of 2^-106 or so of
-// each term, a few units of the 32nd digit of the sums.
+// its additions round away (with AVX2, stats/isa, four products at a time,
+// each error from a fused multiply-subtract: the same to the bit). What is
+// left is a rounding of 2^-106 or so of each term, a few units of the 32nd
+// digit of the sums.
 #pragma once
 
 #include <cstdint>
@@ -58,11 +60,6 @@ void crossdd_add(crossdd* a, const double* x, double missing);
 // Adds to A the cases of B, which follow A's: B's sums are moved to A's
 // shifts and scales by the algebra of shifted sums, in double-double.
 void crossdd_merge(crossdd* a, const crossdd* b);
-
-// Whether the products may use the AVX2 loop with fused multiply-adds on a
-// processor that has them (the same sums to the bit); true unless a test
-// clears it to try the plain loop.
-extern bool crossdd_wide;
 
 // The complete cases.
 inline int64_t crossdd_n(const crossdd* a) { return a->complete; }

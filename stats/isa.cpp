@@ -12,7 +12,8 @@ int ask_machine() {
     __builtin_cpu_init();
     int level = isa_sse2;
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-        __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
+        __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt") &&
+        __builtin_cpu_supports("fma")) {
         level = isa_avx2;
         if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"))
             level = isa_avx512;

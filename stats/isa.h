@@ -9,7 +9,7 @@
 enum {
     isa_plain = 0,   // no vector instructions: the loops any processor runs
     isa_sse2 = 1,    // SSE2 (every x86-64 processor)
-    isa_avx2 = 2,    // AVX2 with BMI1, BMI2 and POPCNT
+    isa_avx2 = 2,    // AVX2 with BMI1, BMI2, POPCNT and FMA
     isa_avx512 = 3,  // AVX-512 F and VL besides
 };
 

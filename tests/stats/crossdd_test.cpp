@@ -15,6 +15,7 @@
 
 #include "stats/packed.h"
 #include "tests/support/exact.h"
+#include "tests/support/levels.h"
 
 namespace {
 
@@ -166,11 +167,13 @@ TEST(crossdd, values_near_the_top_of_the_range) {
 
 namespace {
 
-// The loop with fused multiply-adds (where the processor has them) and the
-// plain one give the same sums to the bit: 13 variables (rows of every
-// length, with and without a rest after the fours), values of every size
-// and sign whose deviations are rarely doubles, pieces merged.
-TEST(crossdd, fused_and_plain_loops_agree_to_the_bit) {
+// At every level of vector instructions the sums are those of the plain
+// loop to the bit: 13 variables (rows of every length, with and without a
+// rest after the fours), values of every size and sign whose deviations are
+// rarely doubles, pieces merged.
+class crossdd_levels : public each_level {};
+
+TEST_P(crossdd_levels, sums_the_same_as_the_plain_loop) {
     rows c;
     uint64_t x = 12345;
     for (int n = 0; n < 400; ++n) {
@@ -183,13 +186,13 @@ TEST(crossdd, fused_and_plain_loops_agree_to_the_bit) {
         c.push_back(v);
     }
     for (size_t cut : {0u, 37u}) {
-        crossdd_wide = false;
-        auto plain = run(13, c, cut);
-        crossdd_wide = true;
-        auto wide = run(13, c, cut);
-        EXPECT_EQ(std::memcmp(plain.get(), wide.get(), sizeof(crossdd)), 0) << cut;
-        expect_exact(13, c, *wide, 90);
+        auto plain = at_level(isa_plain, [&] { return run(13, c, cut); });
+        auto here = run(13, c, cut);
+        EXPECT_EQ(std::memcmp(plain.get(), here.get(), sizeof(crossdd)), 0) << cut;
+        expect_exact(13, c, *here, 90);
     }
 }
+
+TARN_EVERY_LEVEL(crossdd_levels);
 
 }  // namespace
