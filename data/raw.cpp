@@ -189,9 +189,7 @@ int read_raw_cases(rawpass* p) {
             toolong = t == 2;  // a name longer than the reader's block
             if (t != 1) break;
             if (p->names && map[i] >= 0) {
-                size_t len = std::min(tok.size(), size_t{raw_name_len});
-                std::memcpy(p->names[map[i]], tok.data(), len);
-                p->names[map[i]][len] = 0;
+                raw_name(tok, p->names[map[i]]);
             }
         }
         if (failed) {

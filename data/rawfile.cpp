@@ -269,10 +269,7 @@ int rawfile::names(int count, char (*names)[raw_name_len + 1], bool* failed) {
             if (failed && t < 0) *failed = true;
             return i;
         }
-        std::string name = cp437_from_utf8(tok);
-        size_t n = name.size() < raw_name_len ? name.size() : raw_name_len;
-        std::memcpy(names[i], name.data(), n);
-        names[i][n] = 0;
+        raw_name(tok, names[i]);
     }
     return count;
 }
@@ -312,4 +309,11 @@ int64_t rawfile::tell() const {
     off_t at = lseek(fd_, 0, SEEK_CUR);
     if (at < 0) return -1;
     return static_cast<int64_t>(at) - static_cast<int64_t>(end_ - pos_);
+}
+
+void raw_name(std::string_view tok, char* slot) {
+    std::string name = cp437_from_utf8(tok);
+    size_t n = name.size() < raw_name_len ? name.size() : raw_name_len;
+    std::memcpy(slot, name.data(), n);
+    slot[n] = 0;
 }

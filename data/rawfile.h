@@ -160,6 +160,11 @@ inline bool raw_number(std::string_view tok, double* value) {
     return r.ec == std::errc::result_out_of_range && raw_out_of_range(b, e, value);
 }
 
+// The name token TOK (UTF-8, or bytes of the PC) into SLOT (raw_name_len
+// + 1 bytes) as the programs hold it: in the code page, cut to
+// raw_name_len characters.
+void raw_name(std::string_view tok, char* slot);
+
 // True when TOK is wholly a decimal integer (a leading + accepted) within 64
 // bits.
 bool raw_integer(std::string_view tok, int64_t* value);

@@ -15,6 +15,7 @@
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
+#include "frame/textcode.h"
 #include "stats/packed.h"
 
 namespace {
@@ -144,7 +145,8 @@ int write_summary_file(int64_t cases, int n, const double* corr, const double* m
         return -1;
     }
     onemoment("Your disk file is being written.");
-    std::string text = summary_text(header, cases, n, names, means, sds, corr);
+    // Header and names go out in the terminal's encoding, UTF-8.
+    std::string text = text_out(summary_text(header, cases, n, names, means, sds, corr));
     bool ok = out_write(&out, text) == 0;
     if (out_close(&out, ok) != 0) {
         outfile_failed(name);

@@ -1,7 +1,10 @@
 // Report file and output destination.
 #include "frame/report.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "frame/ask.h"
 #include "frame/keys.h"
@@ -9,6 +12,7 @@
 #include "frame/screens.h"
 #include "frame/startup.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/devices.h"
 #include "platform/video.h"
 
@@ -16,9 +20,35 @@ FILE* report = nullptr;
 
 const char* reportname() { return outdrive == 0 ? "b:printer.wrk" : "printer.wrk"; }
 
+namespace {
+
+// The report file takes the text in the code page and stores it in UTF-8:
+// a stream whose writes map every byte from 80h on to its character's
+// UTF-8 before they go on to the file (and are flushed there, so that a
+// failed write shows in the report's own error flag at once).
+ssize_t report_write(void* cookie, const char* buf, size_t n) {
+    FILE* f = static_cast<FILE*>(cookie);
+    std::string text = cp437_to_utf8(std::string_view(buf, n));
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
+        return -1;
+    return static_cast<ssize_t>(n);
+}
+
+int report_close(void* cookie) { return std::fclose(static_cast<FILE*>(cookie)) == 0 ? 0 : -1; }
+
+}  // namespace
+
 void openreport_quiet() {
-    report = dev_fopen(reportname(), "a");
-    if (!report) fatal("Can't open the PRINTER.WRK file", 1);
+    FILE* f = dev_fopen(reportname(), "a");
+    if (!f) fatal("Can't open the PRINTER.WRK file", 1);
+    cookie_io_functions_t io = {};
+    io.write = report_write;
+    io.close = report_close;
+    report = fopencookie(f, "a", io);
+    if (!report) {
+        std::fclose(f);
+        fatal("Can't open the PRINTER.WRK file", 1);
+    }
 }
 
 void openreport() {
@@ -38,8 +68,10 @@ void screendump(int top, int left, int bottom, int right, FILE* file) {
         char line[82];
         int n = 0;
         for (int col = left; col <= right && n < 80; ++col) {
+            // Letters and symbols are kept (the report file stores them as
+            // UTF-8); frames, blocks and control codes are dropped.
             uint8_t c = video_char(row, col);
-            if (c >= 0x20 && c < 0x7E) line[n++] = static_cast<char>(c);
+            if (cp437_textual(c)) line[n++] = static_cast<char>(c);
         }
         line[n++] = '\n';
         std::fwrite(line, 1, static_cast<size_t>(n), file);

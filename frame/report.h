@@ -23,8 +23,10 @@ void openreport_quiet();
 void closereport(bool ignore_failure = false);
 
 // Copies the screen rectangle TOP..BOTTOM, LEFT..RIGHT to FILE as text: one
-// line per row holding the characters 20h to 7Dh of its cells (others are
-// dropped), then the file is flushed.
+// line per row holding the characters 20h to 7Dh of its cells and the
+// letters and symbols of the code page (cp437_textual: box-drawing, block
+// and control characters are dropped), then the file is flushed. FILE is
+// the report, which stores them as UTF-8.
 void screendump(int top, int left, int bottom, int right, FILE* file);
 
 // Asks for an output file name into BUFFER (56 bytes), with the overwrite

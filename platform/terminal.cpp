@@ -6,6 +6,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <langinfo.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,6 +54,78 @@ constexpr short pc_to_curses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COL
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 bool too_small() { return COLS < video_cols || LINES < video_rows; }
+
+// The locale's character set is UTF-8: the glyphs are drawn as their
+// Unicode characters. Otherwise (LANG=C) each cell is drawn as one byte:
+// frames from the terminal's line-drawing set (curses falls back to + - |
+// where the terminal has none), letters as their plain ASCII letter.
+bool utf8_terminal = true;
+
+// The cell B in a terminal that is not UTF-8.
+chtype narrow(uint8_t b) {
+    if (b >= 0x20 && b < 0x7F) return b;
+    // 80h to A8h: the accented letters and the currency signs.
+    static const char letters[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?";
+    if (b >= 0x80 && b <= 0xA8) return static_cast<unsigned char>(letters[b - 0x80]);
+    switch (b) {
+        case 0xB3: case 0xBA:
+            return ACS_VLINE;
+        case 0xC4: case 0xCD:
+            return ACS_HLINE;
+        case 0xDA: case 0xC9: case 0xD5: case 0xD6:
+            return ACS_ULCORNER;
+        case 0xBF: case 0xBB: case 0xB7: case 0xB8:
+            return ACS_URCORNER;
+        case 0xC0: case 0xC8: case 0xD3: case 0xD4:
+            return ACS_LLCORNER;
+        case 0xD9: case 0xBC: case 0xBD: case 0xBE:
+            return ACS_LRCORNER;
+        case 0xC3: case 0xCC: case 0xC6: case 0xC7:
+            return ACS_LTEE;
+        case 0xB4: case 0xB9: case 0xB5: case 0xB6:
+            return ACS_RTEE;
+        case 0xC2: case 0xCB: case 0xD1: case 0xD2:
+            return ACS_TTEE;
+        case 0xC1: case 0xCA: case 0xCF: case 0xD0:
+            return ACS_BTEE;
+        case 0xC5: case 0xCE: case 0xD7: case 0xD8:
+            return ACS_PLUS;
+        case 0xB0: case 0xB1: case 0xB2:
+            return ACS_CKBOARD;
+        case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE:
+            return ACS_BLOCK;
+        case 0xF8:
+            return ACS_DEGREE;
+        case 0xF1:
+            return ACS_PLMINUS;
+        case 0xF2:
+            return ACS_GEQUAL;
+        case 0xF3:
+            return ACS_LEQUAL;
+        case 0xE3:
+            return ACS_PI;
+        case 0x07: case 0xF9: case 0xFA:
+            return ACS_BULLET;
+        case 0x18: case 0x1E:
+            return ACS_UARROW;
+        case 0x19: case 0x1F:
+            return ACS_DARROW;
+        case 0x1A: case 0x10:
+            return ACS_RARROW;
+        case 0x1B: case 0x11:
+            return ACS_LARROW;
+        case 0x04:
+            return ACS_DIAMOND;
+        case 0x00: case 0xFF:
+            return ' ';
+        case 0xE1:
+            return 'B';
+        case 0xE6:
+            return 'u';
+        default:
+            return '?';
+    }
+}
 
 void setup_colours() {
     have_colour = has_colors();
@@ -200,6 +273,7 @@ int term_start(std::string* err) {
     if (terminal_type(err) != 0) return -1;
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");  // numbers are read and written with a point
+    utf8_terminal = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     if (!std::getenv("ESCDELAY")) set_escdelay(25);
     if (tcgetattr(STDIN_FILENO, &saved_modes) == 0) saved_ok = 1;
     if (!initscr()) {
@@ -261,6 +335,10 @@ void term_render() {
             uint8_t ch = v[r * 160 + c * 2];
             short pair = 0;
             attr_t at = cell_attrs(v[r * 160 + c * 2 + 1], &pair);
+            if (!utf8_terminal) {
+                mvaddch(r, c, narrow(ch) | at | COLOR_PAIR(pair));
+                continue;
+            }
             wchar_t w[2] = {static_cast<wchar_t>(cp437_glyph(ch)), 0};
             cchar_t cc;
             setcchar(&cc, w, at, pair, nullptr);
@@ -293,8 +371,9 @@ int decode(int rc, wint_t wch) {
     if (wch == '\r' || wch == '\n') return 13;
     if (wch == 127 || wch == 8) return 8;
     if (wch < 0x80) return static_cast<int>(wch);
+    // A character that the code page lacks is typed as '?'.
     int b = cp437_byte(static_cast<char32_t>(wch));
-    return b > 0 ? b : -1;
+    return b > 0 ? b : '?';
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include "data/rawfile.h"
 #include "frame/outfile.h"
+#include "frame/textcode.h"
 #include "frame/version.h"
-#include "platform/cp437.h"
 #include "platform/hostfile.h"
 
 #include <unistd.h>
@@ -35,7 +35,7 @@ std::string default_out(const char* file) {
 
 // A name as a CSV cell: quoted when it holds a comma or a quote.
 std::string csv_name(const char* name) {
-    std::string n = cp437_to_utf8(name);
+    std::string n = text_out(name);
     if (n.find_first_of(",\"") == std::string::npos) return n;
     std::string q = "\"";
     for (char c : n) {

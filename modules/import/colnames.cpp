@@ -5,7 +5,7 @@
 #include <set>
 
 #include "data/rawlayout.h"
-#include "platform/cp437.h"
+#include "frame/textcode.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ bool separator(uint8_t b) { return b <= 0x20 || b == 0x7F || b == 0xFF; }
 }  // namespace
 
 std::string colname_clean(std::string_view text) {
-    std::string in = cp437_from_utf8(text);
+    std::string in = text_in(text);
     std::string out;
     bool gap = false;
     for (char c : in) {

@@ -13,10 +13,10 @@
 #include "data/rawfile.h"
 #include "data/rawlayout.h"
 #include "frame/outfile.h"
+#include "frame/textcode.h"
 #include "frame/version.h"
 #include "modules/import/colnames.h"
 #include "modules/import/csv.h"
-#include "platform/cp437.h"
 #include "platform/hostfile.h"
 
 namespace {
@@ -352,13 +352,13 @@ int importer::write(const std::string& outname) {
     }
     int kept = 0;
     for (const auto& c : cols) kept += c.keep;
-    std::string title = cp437_from_utf8(std::string("Imported from ") + name);
+    std::string title = text_in(std::string("Imported from ") + name);
     if (title.size() > static_cast<size_t>(raw_header_len)) title.resize(raw_header_len);
-    std::string text = raw_head_text(cp437_to_utf8(title).c_str(), false, rows, kept, &code);
+    std::string text = raw_head_text(text_out(title).c_str(), false, rows, kept, &code);
     size_t width = 0;
     for (const auto& c : cols) {
         if (!c.keep) continue;
-        std::string n = cp437_to_utf8(c.name);
+        std::string n = text_out(c.name);
         if (width > 0 && width + 1 + c.name.size() > 78) {
             text.push_back('\n');
             width = 0;
@@ -455,7 +455,7 @@ int importer::run() {
     std::fprintf(sum, "  %-15s  %14s\n", "variable", "missing cells");
     for (const auto& c : cols) {
         if (!c.keep) continue;
-        std::string n = cp437_to_utf8(c.name);
+        std::string n = text_out(c.name);
         // Padded by characters, as the screen counts them.
         int pad = 15 - static_cast<int>(c.name.size());
         std::fprintf(sum, "  %s%*s  %14" PRId64 "\n", n.c_str(), pad > 0 ? pad : 0, "",
@@ -478,7 +478,7 @@ int importer::run() {
     any = false;
     for (const auto& c : cols) {
         if (!c.keep) continue;
-        std::string n = cp437_to_utf8(c.name);
+        std::string n = text_out(c.name);
         if (n == c.head) continue;
         if (!any) std::fprintf(sum, "Names changed:\n");
         any = true;

@@ -10,6 +10,7 @@
 #include "frame/report.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
+#include "frame/textcode.h"
 #include "modules/toolbox/normdev_data.h"
 #include "modules/toolbox/randask.h"
 #include "modules/toolbox/toolbox.h"
@@ -96,7 +97,8 @@ void run(bool append) {
     pleasewait(8, 80);
     putat(0x0E, 15, 29, "I am writing your file");
     std::string text;
-    if (!append) text = normdev_head(header, cases, vars, missing);
+    // The header typed goes out in the terminal's encoding, UTF-8.
+    if (!append) text = text_out(normdev_head(header, cases, vars, missing));
     bool ok = true;
     for (int i = 0; i < cases && ok; ++i) {
         normdev_case(&text, vars, mean, sd);
