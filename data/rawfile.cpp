@@ -56,7 +56,8 @@ int rawfile::close() {
 }
 
 // Keeps the bytes from KEEP on at the front of the buffer and reads behind
-// them until the block is full or the file ends. Returns -1 on a read error.
+// them until the block is full or the file ends (a pipe or a device: until
+// a read gives something). Returns -1 on a read error.
 int rawfile::fill_from(size_t keep) {
     size_t left = end_ - keep;
     if (keep > 0 && left > 0) std::memmove(buf_.get(), buf_.get() + keep, left);
@@ -79,6 +80,10 @@ int rawfile::fill_from(size_t keep) {
             break;
         }
         end_ += static_cast<size_t>(got);
+        // A pipe or a device gives what it has: that is used at once, so
+        // that a slow source shows its header and its records as they
+        // come, rather than after a whole block.
+        if (opensize_ < 0) break;
     }
     buf_[end_] = 0;
     return 0;
@@ -207,7 +212,7 @@ int rawfile::token(std::string_view* tok) {
     for (;;) {
         while (pos_ < end_ && class_of(buf_[pos_]) == cls_token) ++pos_;
         if (pos_ < end_ || eof_) break;
-        if (start == 0) {
+        if (start == 0 && end_ == size_) {
             // One token fills the whole block: the caller gets its first
             // block and learns that it is not whole; the rest is skipped.
             skip_ = slow_ = true;

@@ -62,8 +62,25 @@ void log_screen(const std::string& title) {
             out.push_back('\n');
         }
     }
-    std::fwrite(out.data(), 1, out.size(), screenlog);
-    std::fflush(screenlog);
+    struct stat st;
+    const bool file = fstat(fileno(screenlog), &st) == 0 && S_ISREG(st.st_mode);
+    if (std::fwrite(out.data(), 1, out.size(), screenlog) == out.size() &&
+        std::fflush(screenlog) == 0)
+        return;
+    // A log that misses screens is no record of the run: the run ends here
+    // as with any setting that cannot be used, once the terminal is back.
+    // The log keeps its whole screens, not the part of this one.
+    int e = errno;
+    if (file && ftruncate(fileno(screenlog), st.st_size) != 0) {
+        // Nothing more can be done for the log; the message says why.
+    }
+    std::fclose(screenlog);
+    screenlog = nullptr;
+    const char* name = std::getenv("TARN_SCREENLOG");
+    backend_stop();
+    std::fprintf(stderr, "TARN_SCREENLOG names %s, which cannot be written: %s\n",
+                 name ? name : "", std::strerror(e));
+    backend_exit(2);
 }
 
 void log_wait_screen() {

@@ -4,6 +4,12 @@
 #include "data/rawfile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include <cmath>
 #include <string>
@@ -399,6 +405,59 @@ TEST(rawfile, records) {
         EXPECT_EQ(r, c.last) << c.what;
         EXPECT_EQ(got, c.values) << c.what;
     }
+}
+
+// A pipe fed slowly: what has arrived is handed over at once, the header,
+// the names and the records that are whole, while the writer still holds
+// the pipe with nothing more to give (the reader used to wait for a whole
+// block or the end of the data). A value cut by what has arrived ("7")
+// waits for its rest ("78"). Should the reader wait anyway, a watchdog ends
+// the data after 5 seconds, and the test fails.
+TEST(rawfile, a_pipe_is_read_as_it_comes) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string first = "Slow\n4 2 R\nA B\n1 2\n3 4\n5 6\n7";
+    ASSERT_EQ(write(fds[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false, fired = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) {
+            fired = true;
+            close(fds[1]);
+        }
+    });
+    rawfile rf;
+    rawhead h;
+    const std::string name = "/proc/self/fd/" + std::to_string(fds[0]);
+    ASSERT_EQ(rf.begin(name.c_str(), &h), raw_ok);
+    EXPECT_STREQ(h.header, "Slow");
+    char names[2][raw_name_len + 1];
+    EXPECT_EQ(rf.names(2, names), 2);
+    const int16_t map[2] = {0, 1};
+    double v[2];
+    std::vector<double> got;
+    for (int i = 0; i < 3 && rf.record(2, map, v) == 1; ++i) got.insert(got.end(), v, v + 2);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        done = true;
+        EXPECT_FALSE(fired) << "the reader waited for the end of the data";
+        if (!fired) {
+            const std::string rest = "8 9\n";
+            EXPECT_EQ(write(fds[1], rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+            close(fds[1]);
+        }
+    }
+    cv.notify_one();
+    watchdog.join();
+    EXPECT_EQ(got, (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(rf.record(2, map, v), 1);
+    EXPECT_EQ(v[0], 78.0);
+    EXPECT_EQ(v[1], 9.0);
+    EXPECT_EQ(rf.record(2, map, v), 0);
+    rf.close();
+    close(fds[0]);
 }
 
 // Names keep at most 15 characters; a file that ends early gives fewer.

@@ -1,8 +1,10 @@
 // Every program starts from tarn.sys, shows its title screen and ends with
 // status 0 on F10; a missing or bad tarn.sys ends it at once with status 2.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,50 @@ TEST(startup, every_level_the_processor_has_is_taken) {
             run_program("onevar", dir, "<F10>", {std::string("TARN_ISA=") + isa_name(level)});
         EXPECT_EQ(r.status, 0) << isa_name(level) << ": " << r.err;
         EXPECT_EQ(r.err, "") << isa_name(level);
+    }
+}
+
+// A screen log that can be opened but not written: /dev/full, which takes
+// no screen, and a file that takes the first screens and then no more (a
+// file size limit stands for a disk that fills). The run ends at the write
+// that failed with status 2 and one line naming the setting, instead of
+// going on with a log that misses screens.
+TEST(startup, screen_log_that_cannot_be_written_ends_with_status_2) {
+    struct log_case {
+        const char* log;  // nullptr: the harness's own screen.log
+        rlim_t limit;     // file size limit, or 0
+        size_t most;      // screens the log may hold
+    };
+    // One screen of the log is some 2,500 bytes; the keys show the title
+    // screen and the three help panels of ONEVAR, then F10.
+    const log_case cases[] = {{"/dev/full", 0, 0}, {nullptr, 6000, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log ? c.log : "a file that fills");
+        tempdir dir;
+        dir.write("tarn.sys", "1 1\n");
+        std::vector<std::string> env;
+        if (c.log) env.push_back(std::string("TARN_SCREENLOG=") + c.log);
+        struct rlimit old;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+        if (c.limit) {
+            struct rlimit lim = {c.limit, old.rlim_max};
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+            std::signal(SIGXFSZ, SIG_IGN);
+        }
+        run_result r = run_program("onevar", dir, "<F1> <Space> <Space> <Space> <F10>", env);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("TARN_SCREENLOG"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        if (!c.log) {
+            // Whole screens only: each title line and its 25 rows.
+            ASSERT_GE(r.screens.size(), 1u);
+            EXPECT_EQ(lines_in(dir.read("screen.log")).size(), 26 * r.screens.size());
+        }
+        EXPECT_LE(r.screens.size(), c.most);
     }
 }
 
