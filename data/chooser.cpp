@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/raw.h"
+#include "data/rawhelp.h"
 #include "data/summary.h"
 #include "frame/ask.h"
 #include "frame/dos.h"

@@ -1,23 +1,13 @@
-// The raw data file as the modules meet it: the chooser that asks for a file
-// and describes it (data/chooser.h), the help screens of the format, the
-// reading of the variable names, and the data pass that reads every case of
-// a file and its continuation files once, counting the cases on screen.
+// The data pass over a raw data file: the reading of the variable names,
+// and the pass that reads every case of a file and its continuation files
+// once, counting the cases on screen. The chooser that asks for the file is
+// data/chooser.h, the help screens of the format data/rawhelp.h.
 #pragma once
 
 #include <cstdint>
 
-#include "data/chooser.h"
 #include "data/pieces.h"
 #include "data/rawfile.h"
-
-// The INPUT DATA ERROR help; waits for the space bar.
-void input_data_error();
-
-// The VARIABLE NAMES ERROR, TOO MANY VARIABLES and IMPROPER INPUT FILE help
-// screens; each waits for the space bar.
-void names_error_help();
-void too_many_help();
-void improper_file_help();
 
 // Reads the header, the counts line and the variable names of FILENAME, a
 // file the chooser has confirmed, into HEAD and NAMES (raw_max_vars slots).

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "data/chooser.h"
 #include "data/raw.h"
+#include "data/rawhelp.h"
 #include "frame/ask.h"
 #include "frame/keys.h"
 #include "frame/screen.h"

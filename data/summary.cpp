@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/raw.h"
+#include "data/rawhelp.h"
 #include "data/reorder.h"
 #include "frame/ask.h"
 #include "frame/keys.h"

@@ -23,15 +23,3 @@ struct ksum {
     // The sum; a sum that overflowed stays infinite.
     double value() const { return std::isfinite(s) ? s + c : s; }
 };
-
-// Eight such sums side by side: the eight additions of a value run as
-// vector operations, so the data pass hardly slows down for the care.
-struct ksums {
-    double s[8] = {};  // the running sums
-    double c[8] = {};  // what their additions rounded away
-    void add(const double* t) {
-        for (int k = 0; k < 8; ++k) twosum_add(&s[k], &c[k], t[k]);
-    }
-    // Sum K; a sum that overflowed stays infinite.
-    double value(int k) const { return std::isfinite(s[k]) ? s[k] + c[k] : s[k]; }
-};

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/chooser.h"
 #include "data/raw.h"
 #include "data/rawlayout.h"
 #include "frame/ask.h"

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "data/chooser.h"
 #include "data/raw.h"
 #include "data/rawfile.h"
 #include "data/retention.h"

@@ -10,28 +10,9 @@
 #include <string>
 
 #include "stats/probability.h"
+#include "tests/support/linfit_fit.h"
 
 namespace {
-
-// An analysis of N cases and the semi-partials W[0..p-1] for variables
-// X1..Xp, the dependent variable Y with standard deviation SD0, and one
-// set of all the variables unless sizes are given.
-analysis fit(int64_t n, std::initializer_list<double> w, double sd0 = 1.0) {
-    analysis a;
-    a.n = n;
-    a.nv = static_cast<int>(w.size()) + 1;
-    std::strcpy(a.names[0], "Y");
-    a.sd[0] = sd0;
-    int i = 1;
-    for (double v : w) {
-        std::snprintf(a.names[i], sizeof a.names[i], "X%d", i);
-        a.w[i] = v;
-        a.r2 += v * v;
-        ++i;
-    }
-    a.sets[1] = static_cast<int16_t>(a.p());
-    return a;
-}
 
 void sizes(analysis* a, std::initializer_list<int> s) {
     int k = 1;

@@ -9,23 +9,12 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/linfit_fit.h"
+
 namespace {
 
 // N = 50 cases, semi-partials W for X1..Xp, one set of all of them.
-analysis fit(std::initializer_list<double> w) {
-    analysis a;
-    a.n = 50;
-    a.nv = static_cast<int>(w.size()) + 1;
-    int i = 1;
-    for (double v : w) {
-        std::snprintf(a.names[i], sizeof a.names[i], "X%d", i);
-        a.w[i] = v;
-        a.r2 += v * v;
-        ++i;
-    }
-    a.sets[1] = static_cast<int16_t>(a.p());
-    return a;
-}
+analysis fit(std::initializer_list<double> w) { return ::fit(50, w); }
 
 }  // namespace
 
