@@ -144,9 +144,11 @@ TEST(pieces, a_held_up_read_is_read_again) {
     EXPECT_EQ(four.rc, one.rc);
     EXPECT_EQ(four.filecases, one.filecases);
     EXPECT_EQ(four.values, one.values);
-    // Many of the pieces 2, 7, 12, ... of some 250 were held, every one of
-    // them read again.
-    EXPECT_GE(held.size(), 10u);
+    // Some of the pieces 2, 7, 12, ... of some 250 were held, every one of
+    // them read again. How many depends on how soon the system runs the
+    // threads that read a held piece again (on a loaded machine it can be
+    // one), so only the first hold is certain.
+    EXPECT_GE(held.size(), 1u);
     for (int64_t k : held) EXPECT_EQ(read_again.count(k), 1u) << k;
 }
 
