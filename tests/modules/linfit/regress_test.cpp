@@ -214,4 +214,33 @@ TEST(compute_coefficients, two_correlated_independents) {
     EXPECT_NEAR(c.r2, 0.25 + 0.49 / 0.64, 1e-15);
 }
 
+// Each side of the singularity limit (1e-10 on a squared pivot): a
+// squared pivot of 5e-11 makes its variable singular, one of 2e-10 does
+// not, for the first variable (its diagonal), the second (r12 with the
+// first) and the third (r23 with the second, r13 = r12 = 0).
+TEST(factor_correlations, each_side_of_the_singularity_limit) {
+    const struct {
+        double pivot;
+        bool singular;
+    } sides[] = {{5e-11, true}, {2e-10, false}};
+    for (const auto [pivot, singular] : sides) {
+        const double r = std::sqrt(1.0 - pivot);
+        struct edge {
+            int nv;
+            std::vector<double> full;
+            int variable;
+        };
+        const edge edges[] = {
+            {2, {1, 0, 0, pivot}, 1},
+            {3, {1, 0.1, 0.1, 0.1, 1, r, 0.1, r, 1}, 2},
+            {4, {1, 0.1, 0.1, 0.1, 0.1, 1, 0, 0, 0.1, 0, 1, r, 0.1, 0, r, 1}, 3},
+        };
+        for (const auto& e : edges) {
+            factored f = factor(e.nv, e.full);
+            EXPECT_EQ(f.rc, singular ? e.variable : 0)
+                << "squared pivot " << pivot << " at " << e.variable;
+        }
+    }
+}
+
 }  // namespace

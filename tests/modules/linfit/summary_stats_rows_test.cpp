@@ -94,3 +94,13 @@ TEST(summary_rows, perfect_fit) {
     EXPECT_EQ(r[13], "      Standard Error of Regression =        0.000000");
     EXPECT_FALSE(summary_compute(fit(21, 5, 1.0 - 1e-9, 100.0)).perfect);
 }
+
+// Each side of the perfect-fit limit (1 - R2 at most 1e-12): 1 - R2 of
+// 5e-13 is a perfect fit, of 2e-12 is not, and 1e-12 itself is one.
+TEST(summary_rows, each_side_of_the_perfect_fit_limit) {
+    EXPECT_TRUE(perfect_fit(dd{1.0} - dd{5e-13}));
+    EXPECT_TRUE(perfect_fit(dd{1.0} - dd{1e-12}));
+    EXPECT_FALSE(perfect_fit(dd{1.0} - dd{2e-12}));
+    EXPECT_TRUE(summary_compute(fit(21, 5, 1.0 - 5e-13, 100.0)).perfect);
+    EXPECT_FALSE(summary_compute(fit(21, 5, 1.0 - 2e-12, 100.0)).perfect);
+}
