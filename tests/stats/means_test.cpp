@@ -1,6 +1,7 @@
 // The sums of the geometric and harmonic means: four variables at a time
-// (means_add_cases, with the vector instructions this processor has) as
-// each variable alone, a value at a time (means_add_run), to the bit.
+// (means_add_cases, at every level of vector instructions this processor
+// has) as each variable alone, a value at a time (means_add_run), to the
+// bit.
 #include "stats/means.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "stats/moments.h"
+#include "tests/support/levels.h"
 
 namespace {
 
@@ -22,7 +24,9 @@ namespace {
 // records refused before the run; more than 128 values a column, so that
 // the product of mantissas is folded into the exponents on the way; every
 // width from 1 to 9 (groups of four and the rest), with and without a code.
-TEST(means, cases_side_by_side_as_columns_alone) {
+class means_levels : public each_level {};
+
+TEST_P(means_levels, cases_side_by_side_as_columns_alone) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto value = [&](unsigned seed, int c, int k, double code) {
         unsigned h = (seed * 2654435761u) ^ (static_cast<unsigned>(c) * 40503u) ^
@@ -100,6 +104,8 @@ TEST(means, cases_side_by_side_as_columns_alone) {
         }
     }
 }
+
+TARN_EVERY_LEVEL(means_levels);
 
 // The value-by-value sums themselves: the geometric mean of 2^-1060 (below
 // the normal range), 2^1000 and 8, 300 times over (the product folded on
