@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "data/raw.h"
 
@@ -13,9 +14,18 @@ struct piecesums {
     double missing;  // the code in force, or NaN, which no value equals
 };
 
+// (A record is an aggregate that needs no destructor: its storage holds
+// one as soon as it is allocated.)
+static_assert(std::is_aggregate_v<piecesums> && std::is_trivially_destructible_v<piecesums>);
+
+// The record's storage as it comes, emptied by crossprod_start alone: a
+// listwise record leaves its pairwise sums, six sevenths of it, untouched
+// (and never brought into memory), where a record made as an object would
+// have had every byte emptied first. A data pass makes a record for each
+// of some hundreds of pieces in flight.
 void* make(void* ctx, rawpass* p) {
     auto* total = static_cast<crossprod*>(ctx);
-    auto* acc = new (std::nothrow) piecesums;
+    auto* acc = static_cast<piecesums*>(::operator new(sizeof(piecesums), std::nothrow));
     if (!acc) return nullptr;
     crossprod_start(&acc->sums, total->nvars, total->pairwise);
     acc->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
@@ -33,7 +43,7 @@ void fold(void* ctx, rawpass*, void* acc) {
     crossprod_start(&a->sums, a->sums.nvars, a->sums.pairwise);
 }
 
-void drop(void* acc) { delete static_cast<piecesums*>(acc); }
+void drop(void* acc) { ::operator delete(acc); }
 
 struct piecedd {
     crossdd sums;

@@ -524,14 +524,10 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     // with other work that lasts some milliseconds, in which each thread
     // parses dozens of pieces: up to 32 a thread, as many as 16 MiB of the
     // module's sums allow.
-    // No more of them than the data have pieces: the sums of every slot are
-    // made before the pass begins (a record of RTABLE is some 70 KB).
     const size_t accbytes = split->accbytes > 0 ? split->accbytes : 1;
-    const size_t pieces = static_cast<size_t>(std::max<int64_t>(bytes, 0)) / size + 1;
-    const int inflight = static_cast<int>(std::min<size_t>(
-        pieces, std::max<size_t>(static_cast<size_t>(blocks + kept),
-                                 std::min<size_t>({t * 32 + 32, (size_t{16} << 20) / accbytes,
-                                                   size_t{1024}}))));
+    const int inflight = static_cast<int>(std::max<size_t>(
+        static_cast<size_t>(blocks + kept),
+        std::min<size_t>({t * 32 + 32, (size_t{16} << 20) / accbytes, size_t{1024}})));
     const int width = p->nretained;
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
