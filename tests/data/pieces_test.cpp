@@ -105,16 +105,21 @@ std::mutex held_mutex;
 std::condition_variable held_cv;
 std::set<int64_t> held, read_again;  // pieces held up, and read a second time
 bool holding = false;
+// Pieces wholly within the data: one beyond them may be read before the
+// end is known and is never read again.
+int64_t within = 0;
 void hold_first_reads(int64_t piece, bool second) {
     std::unique_lock<std::mutex> lock(held_mutex);
     if (second) {
         read_again.insert(piece);
+        // The next piece may be held at once, however long the thread held
+        // now takes to wake.
+        if (held.count(piece)) holding = false;
         held_cv.notify_all();
-    } else if (piece % 5 == 2 && !holding) {
+    } else if (piece % 5 == 2 && piece < within && !holding && !read_again.count(piece)) {
         holding = true;
         held.insert(piece);
         held_cv.wait(lock, [piece] { return read_again.count(piece) > 0; });
-        holding = false;
     }
 }
 
@@ -127,6 +132,7 @@ TEST(pieces, a_held_up_read_is_read_again) {
         text += std::to_string((x >> 8) % 100000) + ((x >> 4) % 3 ? " " : ".5\n");
     }
     dir.write("d.raw", text);
+    within = static_cast<int64_t>(text.size() / 64) - 1;
     int fd = open(dir.file("d.raw").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(setenv("TARN_PIECE", "64", 1), 0);
@@ -144,11 +150,10 @@ TEST(pieces, a_held_up_read_is_read_again) {
     EXPECT_EQ(four.rc, one.rc);
     EXPECT_EQ(four.filecases, one.filecases);
     EXPECT_EQ(four.values, one.values);
-    // Some of the pieces 2, 7, 12, ... of some 250 were held, every one of
-    // them read again. How many depends on how soon the system runs the
-    // threads that read a held piece again (on a loaded machine it can be
-    // one), so only the first hold is certain.
-    EXPECT_GE(held.size(), 1u);
+    // Many of the pieces 2, 7, 12, ... of some 250 were held, every one of
+    // them read again: while one is held the others read on only as far as
+    // the blocks go, so that it is not the system's timing that decides.
+    EXPECT_GE(held.size(), 5u);
     for (int64_t k : held) EXPECT_EQ(read_again.count(k), 1u) << k;
 }
 
