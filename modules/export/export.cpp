@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "data/rawfile.h"
+#include "frame/cli.h"
 #include "frame/outfile.h"
 #include "frame/textcode.h"
 #include "frame/version.h"
-#include "platform/hostfile.h"
 
-#include <unistd.h>
 
 namespace {
 
@@ -132,19 +131,19 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
     to.tostdout = outname == "-";
     if (to.tostdout) summary = err;
 
-    int fd = host_open_read(o.file);
+    int fd = cli_open(o.file);
     if (fd < 0) {
         std::fprintf(err, "export: %s: %s\n", name, std::strerror(errno));
         return refused;
     }
-    if (!to.tostdout && host_is_file(outname.c_str(), fd)) {
-        host_close(fd);
+    if (!to.tostdout && cli_is_file(outname.c_str(), fd)) {
+        cli_close(fd);
         std::fprintf(err, "export: %s is the file read; give another with -o\n", outname.c_str());
         return wrong_usage;
     }
     rawfile rf;
     rawhead head;
-    int rc = rf.begin_fd(in_stdin ? dup(fd) : fd, &head);
+    int rc = rf.begin_fd(fd, &head);
     if (rc == raw_readerr) {
         std::fprintf(err, "export: %s: %s\n", name, std::strerror(errno));
         return refused;
@@ -179,7 +178,7 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
             std::fprintf(err, "export: %s ends before its %d variable names\n", name, n);
         return refused;
     }
-    if (!to.tostdout && !o.force && host_exists(outname.c_str())) {
+    if (!to.tostdout && !o.force && cli_exists(outname.c_str())) {
         std::fprintf(err, "export: %s exists; --force writes over it; nothing written\n",
                      outname.c_str());
         return refused;

@@ -2,9 +2,9 @@
 #include <cstdio>
 
 #include "modules/export/export.h"
-#include "platform/backend.h"
+#include "frame/cli.h"
 
 int main(int argc, char** argv) {
-    backend_handlers();
+    cli_start();
     return export_main(argc, argv, stdout, stderr);
 }

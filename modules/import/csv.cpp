@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "data/rawfile.h"
-#include "platform/hostfile.h"
+#include "frame/cli.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ int csvreader::fill() {
     pos_ = end_ = 0;
     if (eof_ || error_) return 0;
     while (end_ < size_) {
-        long got = host_read(fd_, buf_.get() + end_, size_ - end_);
+        long got = cli_read(fd_, buf_.get() + end_, size_ - end_);
         if (got < 0) {
             error_ = true;
             break;
@@ -111,7 +111,7 @@ int csvreader::fill() {
             eof_ = true;
             break;
         }
-        if (copy_ >= 0 && host_write(copy_, buf_.get() + end_, static_cast<size_t>(got)) != 0) {
+        if (copy_ >= 0 && cli_write(copy_, buf_.get() + end_, static_cast<size_t>(got)) != 0) {
             error_ = true;
             break;
         }
@@ -141,9 +141,9 @@ void csvreader::use(const csvdialect& d) {
     dialect_ = d;
     // The bytes that end a stretch of an unquoted cell.
     std::memset(stop_, 0, sizeof stop_);
-    stop_['\n'] = stop_['\r'] = true;
+    stop_[0x0A] = stop_[0x0D] = true;  // LF, CR
     if (d.delim) stop_[static_cast<unsigned char>(d.delim)] = true;
-    if (d.delim == ' ') stop_[' '] = stop_['\t'] = true;
+    if (d.delim == ' ') stop_[0x20] = stop_[0x09] = true;
 }
 
 int csvreader::quick() {

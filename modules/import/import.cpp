@@ -12,12 +12,12 @@
 
 #include "data/rawfile.h"
 #include "data/rawlayout.h"
+#include "frame/cli.h"
 #include "frame/outfile.h"
 #include "frame/textcode.h"
 #include "frame/version.h"
 #include "modules/import/colnames.h"
 #include "modules/import/csv.h"
-#include "platform/hostfile.h"
 
 namespace {
 
@@ -54,6 +54,15 @@ uint16_t plain_code_bit(std::string_view cell) {
     if (k < code_first || k > code_last) return 0;
     return static_cast<uint16_t>(1u << (k - code_first));
 }
+
+// What tells a file changed between the passes from one that is not.
+struct stamp {
+    bool regular = false;
+    int64_t size = 0;
+    int64_t mtime_ns = 0;
+};
+
+int stamp_of(int fd, stamp* st) { return cli_stamp(fd, &st->regular, &st->size, &st->mtime_ns); }
 
 // What the first pass learns of a column.
 struct column {
@@ -126,8 +135,8 @@ struct importer {
     importer(const importopts& opts, FILE* s, FILE* e)
         : o(opts), sum(s), err(e), name(std::strcmp(opts.file, "-") == 0 ? "standard input" : opts.file) {}
     ~importer() {
-        if (fd >= 0) host_close(fd);
-        if (scratch >= 0) host_close(scratch);
+        if (fd >= 0) cli_close(fd);
+        if (scratch >= 0) cli_close(scratch);
     }
 
     int run();
@@ -137,16 +146,16 @@ struct importer {
 };
 
 int importer::first_pass() {
-    fd = host_open_read(o.file);
+    fd = cli_open(o.file);
     if (fd < 0) {
         std::fprintf(err, "import: %s: %s\n", name, std::strerror(errno));
         return cli_refused;
     }
-    host_stamp st;
+    stamp st;
     // What cannot be read twice (standard input, a pipe) is read twice from
     // a copy.
-    if (host_stamp_of(fd, &st) != 0 || !st.regular) {
-        scratch = host_scratch();
+    if (stamp_of(fd, &st) != 0 || !st.regular) {
+        scratch = cli_scratch();
         if (scratch < 0) {
             std::fprintf(err, "import: no scratch file for %s: %s\n", name, std::strerror(errno));
             return cli_refused;
@@ -338,9 +347,9 @@ void put_case(const csvreader& rd, const std::vector<column>& cols, bool comma,
 int importer::write(const std::string& outname) {
     // The second pass reads the file (or its copy) again from its start.
     int from = scratch >= 0 ? scratch : fd;
-    host_stamp before{}, after{};
-    host_stamp_of(fd, &before);
-    if (host_rewind(from) != 0) {
+    stamp before, after;
+    stamp_of(fd, &before);
+    if (cli_rewind(from) != 0) {
         std::fprintf(err, "import: %s cannot be read again: %s\n", name, std::strerror(errno));
         return cli_refused;
     }
@@ -398,7 +407,7 @@ int importer::write(const std::string& outname) {
         out_close(&out, false);
         return cli_refused;
     }
-    host_stamp_of(fd, &after);
+    stamp_of(fd, &after);
     if (changed || written != rows ||
         (scratch < 0 && (before.size != after.size || before.mtime_ns != after.mtime_ns))) {
         out_close(&out, false);
@@ -425,11 +434,11 @@ int importer::run() {
     }
     int rc = first_pass();
     if (rc != cli_done) return rc;
-    if (host_is_file(outname.c_str(), fd)) {
+    if (cli_is_file(outname.c_str(), fd)) {
         std::fprintf(err, "import: %s is the file read; give another with -o\n", outname.c_str());
         return cli_usage;
     }
-    if (!o.force && host_exists(outname.c_str())) {
+    if (!o.force && cli_exists(outname.c_str())) {
         std::fprintf(err, "import: %s exists; --force writes over it; nothing written\n",
                      outname.c_str());
         return cli_refused;

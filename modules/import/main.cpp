@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "modules/import/import.h"
-#include "platform/backend.h"
+#include "frame/cli.h"
 
 int main(int argc, char** argv) {
-    backend_handlers();
+    cli_start();
     return import_main(argc, argv, stdout, stderr);
 }
