@@ -73,8 +73,8 @@ const uint8_t* high_bytes() {
     return table;
 }
 
-// The length of the valid UTF-8 sequence of a character beyond ASCII at P
-// (N bytes left), with the character in *U; 0 when there is none.
+}  // namespace
+
 int utf8_sequence(const unsigned char* p, size_t n, char32_t* u) {
     unsigned char c = p[0];
     int len;
@@ -98,6 +98,8 @@ int utf8_sequence(const unsigned char* p, size_t n, char32_t* u) {
     if (*u < min || (*u >= 0xD800 && *u <= 0xDFFF) || *u > 0x10FFFF) return 0;
     return len;
 }
+
+namespace {
 
 // Maps N bytes at IN to OUT, which may be IN itself; returns the bytes
 // written.

@@ -2,6 +2,7 @@
 // control codes included, and the way back for typed characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +16,11 @@ int cp437_byte(char32_t u);
 
 // Appends the UTF-8 encoding of U to OUT.
 void utf8_append(std::string* out, char32_t u);
+
+// The length of the valid UTF-8 sequence of a character beyond ASCII at P
+// (N bytes left), with the character in *U; 0 when the bytes there are no
+// such sequence.
+int utf8_sequence(const unsigned char* p, size_t n, char32_t* u);
 
 // Text from a file or a UTF-8 terminal as the programs hold it: every valid
 // UTF-8 sequence of a character beyond ASCII becomes its one byte of the

@@ -48,27 +48,23 @@ constexpr key_name names[] = {
     {"Ctrl-C", 3},
 };
 
-// Types the UTF-8 text [P, END) as code page 437 keys.
+// Types the UTF-8 text [P, END) as code page 437 keys: a character the
+// code page lacks as '?', a byte that is no valid UTF-8 as itself.
 void type_text(const char* p, const char* end, std::vector<int>* keys) {
     while (p < end) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        char32_t u = c;
-        int len = 1;
-        if (c >= 0xF0) {
-            u = c & 0x07;
-            len = 4;
-        } else if (c >= 0xE0) {
-            u = c & 0x0F;
-            len = 3;
-        } else if (c >= 0xC0) {
-            u = c & 0x1F;
-            len = 2;
+        auto c = static_cast<unsigned char>(*p);
+        char32_t u;
+        int len = c < 0x80 ? 0
+                           : utf8_sequence(reinterpret_cast<const unsigned char*>(p),
+                                           static_cast<size_t>(end - p), &u);
+        if (len == 0) {
+            keys->push_back(c);
+            ++p;
+            continue;
         }
-        for (int i = 1; i < len && p + i < end; ++i)
-            u = (u << 6) | (static_cast<unsigned char>(p[i]) & 0x3F);
-        p += len < end - p ? len : end - p;  // a sequence cut by the end of the text
-        int b = c < 0x80 ? c : cp437_byte(u);
+        int b = cp437_byte(u);
         keys->push_back(b < 0 ? '?' : b);
+        p += len;
     }
 }
 

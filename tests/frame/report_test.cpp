@@ -33,6 +33,27 @@ TEST(screendump, copies_printable_cells_and_drops_frame_characters) {
     EXPECT_EQ(dir.read("out.txt"), expect + row4 + expect + std::string(78, ' ') + "\n");
 }
 
+// Through the report file: letters and symbols of the code page are kept
+// and stored as UTF-8, frames and blocks dropped, ASCII as it was.
+TEST(screendump, keeps_letters_and_symbols_as_utf8_in_the_report) {
+    tempdir dir;
+    in_dir here(dir);
+    script("");
+    dispmode = 1;
+    outdrive = 5;
+    clearscreen(0);
+    clearlines();
+    setline(1, " Temp\x82rature \xE6m 25\xF8 \xE0\xE1 \xB0\xDB ");
+    window(2, 0x1F, 3, 1, 1);
+    openreport_quiet();
+    screendump(4, 1, 4, 28, report);
+    std::fprintf(report, "Name = %s|\n", "Gr\x94\xE1" "e");
+    closereport();
+    EXPECT_EQ(dir.read("printer.wrk"),
+              " Temp\xC3\xA9rature \xC2\xB5m 25\xC2\xB0 \xCE\xB1\xC3\x9F  \n"
+              "Name = Gr\xC3\xB6\xC3\x9F" "e|\n");
+}
+
 TEST(report, appends_to_printer_wrk_in_the_current_directory_or_drive_b) {
     tempdir dir;
     tempdir driveb;

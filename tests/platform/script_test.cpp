@@ -38,14 +38,25 @@ TEST(script_item, records_every_key_so_that_it_parses_back) {
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(back[i], want[i]) << "key " << all[i];
 }
 
-// A UTF-8 sequence that the end of an item cuts short is one key that code
-// page 437 does not have, typed as '?', and the parse ends there.
-TEST(script_parse, a_sequence_cut_at_the_end_is_one_unknown_key) {
-    for (const char* text : {"ab\xE2\x96", "\"ab\xF0\x9F\"", "ab\xC3"}) {
+// A UTF-8 sequence that the end of an item cuts short is no valid UTF-8:
+// its bytes are typed as they are, as the PC's own bytes would be, and the
+// parse ends there. A whole sequence of a character the code page lacks is
+// one '?'.
+TEST(script_parse, a_sequence_cut_at_the_end_is_typed_byte_for_byte) {
+    struct {
+        const char* text;
+        std::vector<int> keys;
+    } cases[] = {
+        {"ab\xE2\x96", {'a', 'b', 0xE2, 0x96}},
+        {"\"ab\xF0\x9F\"", {'a', 'b', 0xF0, 0x9F}},
+        {"ab\xC3", {'a', 'b', 0xC3}},
+        {"\"\x82t\xC3\xA9\xE2\x82\xAC\"", {0x82, 't', 0x82, '?'}},
+    };
+    for (const auto& c : cases) {
         std::vector<int> keys;
         std::string err;
-        ASSERT_EQ(script_parse(text, &keys, &err), 0) << err;
-        EXPECT_EQ(keys, (std::vector<int>{'a', 'b', '?'})) << text;
+        ASSERT_EQ(script_parse(c.text, &keys, &err), 0) << err;
+        EXPECT_EQ(keys, c.keys) << c.text;
     }
 }
 
