@@ -142,6 +142,10 @@ int open_data_file(char* filename, const filekind& kind) {
         rawfile rf;
         rawhead head;
         int rc = rf.begin(filename, &head, kind.counts);
+        if (rc == raw_nomem) {
+            no_memory_help();
+            return -1;
+        }
         if (rc == raw_cantopen) {
             if (nofile_screen(filename, kind) == -1) return -1;
             continue;

@@ -37,10 +37,11 @@ void add(void* acc, const double* values) {
     crossprod_add(&a->sums, values, a->missing);
 }
 
-void fold(void* ctx, rawpass*, void* acc) {
+int fold(void* ctx, rawpass*, void* acc) {
     auto* a = static_cast<piecesums*>(acc);
     crossprod_merge(static_cast<crossprod*>(ctx), &a->sums);
     crossprod_start(&a->sums, a->sums.nvars, a->sums.pairwise);
+    return 0;
 }
 
 void drop(void* acc) { ::operator delete(acc); }
@@ -64,10 +65,11 @@ void add_dd(void* acc, const double* values) {
     crossdd_add(&a->sums, values, a->missing);
 }
 
-void fold_dd(void* ctx, rawpass*, void* acc) {
+int fold_dd(void* ctx, rawpass*, void* acc) {
     auto* a = static_cast<piecedd*>(acc);
     crossdd_merge(&static_cast<crossdd_pass*>(ctx)->total, &a->sums);
     crossdd_start(&a->sums, a->sums.nvars);
+    return 0;
 }
 
 void drop_dd(void* acc) { delete static_cast<piecedd*>(acc); }

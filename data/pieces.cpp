@@ -45,6 +45,7 @@ struct readout {
     size_t more = 0;       // bytes read beyond it: the rest of its last token
     bool stop = false;     // the data end in this piece
     bool failed = false;   // a read failed
+    bool nomem = false;    // its last token could not get the memory it needs
     int64_t tokens = 0;    // tokens that start in the piece
 };
 
@@ -54,6 +55,7 @@ struct alignas(64) piece : piecetext {
     block* mem = nullptr;  // its bytes while it is parsed
     bool stop = false;     // the data end in this piece
     bool failed = false;   // a read failed
+    bool nomem = false;    // its bytes could not get their memory
     bool twice = false;    // a second thread reads it too
     int64_t tokens = 0;    // tokens that start in the piece
     int64_t index = -1;    // which piece of the file the slot holds
@@ -98,11 +100,11 @@ bool grow(readout* pc, size_t need) {
 // when it starts in the piece, is read whole from what follows (up to the
 // length at which it could be no number).
 void read_piece(readout* pc, int fd, int64_t at, size_t size, bool firstpiece) {
-    pc->failed = pc->stop = false;
+    pc->failed = pc->stop = pc->nomem = false;
     pc->len = pc->more = 0;
     pc->tokens = 0;
     if (!grow(pc, size + 2)) {
-        pc->failed = true;
+        pc->failed = pc->nomem = true;
         return;
     }
     char* b = pc->mem->buf.get();
@@ -140,7 +142,7 @@ void read_piece(readout* pc, int fd, int64_t at, size_t size, bool firstpiece) {
             for (;;) {
                 constexpr size_t chunk = 256;
                 if (!grow(pc, 1 + len + pc->more + chunk + 1)) {
-                    pc->failed = true;
+                    pc->failed = pc->nomem = true;
                     return;
                 }
                 b = pc->mem->buf.get();
@@ -209,7 +211,7 @@ bool merge_piece(merging* m, piece* pc) {
     rawpass* p = m->p;
     const int n = m->n;
     if (pc->failed) {
-        m->rc = pieces_readerr;
+        m->rc = pc->nomem ? pieces_nomem : pieces_readerr;
         return false;
     }
     if (pc->bad) {
@@ -227,7 +229,10 @@ bool merge_piece(merging* m, piece* pc) {
             if (p->oncase) p->oncase(p, m->cur.data());
         }
     }
-    if (pc->cases > 0) m->split->fold(m->split->ctx, p, pc->acc);
+    if (pc->cases > 0 && m->split->fold(m->split->ctx, p, pc->acc) != 0) {
+        m->rc = pieces_nomem;
+        return false;
+    }
     m->filecases += pc->cases;
     p->cases += pc->cases;
     copy_values(p->retain_map, 0, pc->tails, pc->tail.data(), m->cur.data());
@@ -244,11 +249,14 @@ bool merge_piece(merging* m, piece* pc) {
 // only its own piece.
 class pipeline {
 public:
-    pipeline(std::vector<piece>& ring, int blocks, int kept, const parser& ps, merging* m,
-             int fd, int64_t offset, size_t size)
+    // BLOCKS hold the bytes of the pieces being read or parsed, KEPT of them
+    // kept for second reads; SPARE has room for all of them.
+    pipeline(std::vector<piece>& ring, std::vector<block>& blocks, std::vector<block*>& spare,
+             int kept, const parser& ps, merging* m, int fd, int64_t offset, size_t size)
         : ring_(ring),
           settled_(m->split->settle == nullptr),
-          blocks_(static_cast<size_t>(blocks + kept)),
+          blocks_(blocks),
+          spare_(spare),
           kept_(static_cast<size_t>(kept)),
           ps_(ps),
           m_(m),
@@ -276,6 +284,11 @@ public:
         // each further thread's stack waits on that (the fifteen threads
         // took 5 to 12 ms to make, and now take under 1).
         std::lock_guard<std::mutex> hold(mutex_);
+        try {
+            workers_.reserve(static_cast<size_t>(threads));
+        } catch (...) {
+            threads = 0;  // none: the pass's thread does every step itself
+        }
         for (int i = 0; i < threads; ++i) {
             try {
                 workers_.emplace_back([this] { work(); });
@@ -432,6 +445,7 @@ private:
         pc.more = r.more;
         pc.stop = r.stop;
         pc.failed = r.failed;
+        pc.nomem = r.nomem;
         pc.tokens = r.tokens;
         pc.state = piece::counted;
         // Every piece counted from the first on learns where it starts.
@@ -473,8 +487,8 @@ private:
     // The first piece handed on and settle run, or no settle: the other
     // pieces may be parsed.
     bool settled_;
-    std::vector<block> blocks_;  // the bytes of the pieces being read or parsed
-    std::vector<block*> spare_;  // those free, the last freed on top
+    std::vector<block>& blocks_;  // the bytes of the pieces being read or parsed
+    std::vector<block*>& spare_;  // those free, the last freed on top
     const size_t kept_;          // spare blocks kept for second reads
     const parser& ps_;
     merging* const m_;
@@ -514,7 +528,7 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     // thread, a block for every four threads kept for second reads of the
     // piece that holds up the count (pipeline::step).
     const size_t t = static_cast<size_t>(threads);
-    const int blocks =
+    const int wanted =
         static_cast<int>(std::min<size_t>(t * 2 + 2, std::max<size_t>(1, (size_t{32} << 20) / size)));
     const int kept = threads > 1 ? threads / 4 + 1 : 0;
     // Pieces parsed and waiting to be handed on hold only their sums, and
@@ -526,37 +540,64 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     // module's sums allow.
     const size_t accbytes = split->accbytes > 0 ? split->accbytes : 1;
     const int inflight = static_cast<int>(std::max<size_t>(
-        static_cast<size_t>(blocks + kept),
+        static_cast<size_t>(wanted + kept),
         std::min<size_t>({t * 32 + 32, (size_t{16} << 20) / accbytes, size_t{1024}})));
     const int width = p->nretained;
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
-    std::vector<piece> pcs(static_cast<size_t>(inflight));
+    // Every allocation is checked: with less memory than all of this, the
+    // pass runs with the accumulators, blocks and threads it could have,
+    // and is read case by case (1) when not even one thread's could be had.
+    std::vector<piece> pcs;
+    std::vector<block> blocks;
+    std::vector<block*> spare;
+    std::vector<double> cur;
     int made = 0;
-    bool nomem = false;
-    for (auto& pc : pcs) {
-        pc.acc = split->make(split->ctx, p);
-        if (!pc.acc) {
-            nomem = true;
-            break;
-        }
-        ++made;
-        pc.head.assign(static_cast<size_t>(width), nan);
-        pc.tail.assign(static_cast<size_t>(width), nan);
-    }
     auto release = [&] {
         for (int i = 0; i < made; ++i) split->drop(pcs[static_cast<size_t>(i)].acc);
     };
-    if (nomem) {
+    int nblocks = 0;
+    try {
+        pcs.resize(static_cast<size_t>(inflight));
+        blocks.resize(static_cast<size_t>(wanted + kept));
+        spare.reserve(blocks.size());
+        cur.assign(static_cast<size_t>(width), nan);
+        for (auto& pc : pcs) {
+            pc.acc = split->make(split->ctx, p);
+            if (!pc.acc) break;
+            ++made;
+            pc.head.assign(static_cast<size_t>(width), nan);
+            pc.tail.assign(static_cast<size_t>(width), nan);
+        }
+    } catch (const std::bad_alloc&) {
+        // made counts the accumulators that have their lists too.
+    }
+    // The blocks a piece is read into, made now, so that no piece meets a
+    // shortage on its way: a thread needs one.
+    for (auto& b : blocks) {
+        if (nblocks >= made) break;
+        readout r;
+        r.mem = &b;
+        if (!grow(&r, size + 2)) break;
+        ++nblocks;
+    }
+    if (made < 1 || nblocks < 1) {
         release();
         return 1;
     }
+    // What could be had: the ring of the accumulators made, a block for
+    // each piece being read or parsed, a quarter of them (at most KEPT) kept
+    // for second reads, and no more threads than two of those blocks each.
+    const int keep = threads > 1 ? std::min(kept, nblocks / 4) : 0;
+    const int use = threads > 1 ? std::max(1, std::min(threads, (nblocks - keep) / 2)) : 1;
+    blocks.resize(static_cast<size_t>(nblocks));
+    pcs.resize(static_cast<size_t>(made));
 
     const parser ps{split, n, p->retain_map, width};
-    merging m{p, n, split, std::vector<double>(static_cast<size_t>(width), nan), p->cases};
+    merging m{p, n, split, std::move(cur), p->cases};
     {
-        pipeline line(pcs, blocks, kept, ps, &m, fd, offset, size);
-        line.start(threads);
+        pipeline line(pcs, blocks, spare, keep, ps, &m, fd, offset, size);
+        line.start(use);
         line.run();
     }
     *filecases = m.filecases;

@@ -33,8 +33,10 @@ struct rawsplit {
     // One complete case of a piece: the retained values in retained order.
     void (*add)(void* acc, const double* values) = nullptr;
     // Adds the cases of ACC, which follow every case the module has been
-    // given so far, to the module's own results, and empties ACC.
-    void (*fold)(void* ctx, rawpass* pass, void* acc) = nullptr;
+    // given so far, to the module's own results, and empties ACC. Returns 0,
+    // or -1 when ACC could not keep all of its cases for want of memory
+    // (the pass then ends with pieces_nomem).
+    int (*fold)(void* ctx, rawpass* pass, void* acc) = nullptr;
     void (*drop)(void* acc) = nullptr;
     // Optional, for a module whose pieces are to start from what the first
     // piece of the file gave. settle runs once a file, on one thread, after
@@ -69,6 +71,7 @@ enum {
     pieces_done = 0,      // the data were read to their end
     pieces_readerr = -1,  // a read failed
     pieces_baddata = -2,  // a value is not a number; p->cases counts the cases before it
+    pieces_nomem = -3,    // a piece could not get its memory once the pass was under way
 };
 
 // Reads the data section of the regular file FD from byte OFFSET on, cases
@@ -80,4 +83,9 @@ enum {
 // (Ctrl-Z); a case cut short there is dropped. A value that is not a number
 // ends the pass: nothing from it on is used, and the cases before it in its
 // piece are counted but not handed on (the pass has failed).
+//
+// Every allocation is checked. The threads, accumulators and blocks that can
+// be had run the pass (the results are the same for any number of them);
+// returns 1 before anything is read when not even one thread's can, so that
+// the file is read case by case instead.
 int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases);

@@ -30,9 +30,9 @@ void read_failed() {
 }
 
 // The rest of the file of RF in pieces (data/pieces.h) when it is a regular
-// file of more than one piece: pieces_done, pieces_readerr or pieces_baddata;
-// 1 when it is to be read case by case instead (a pipe, a device, no memory
-// for the pieces). A file within one piece gains nothing from threads, and
+// file of more than one piece: pieces_done, pieces_readerr, pieces_baddata
+// or pieces_nomem; 1 when it is to be read case by case instead (a pipe, a
+// device, no memory for the pieces of even one thread). A file within one piece gains nothing from threads, and
 // read case by case its cases add to the sums of the files before it exactly
 // as they would in one file with them.
 int read_split(rawpass* p, rawfile* rf, int n, int64_t* filecases) {
@@ -46,6 +46,15 @@ int read_split(rawpass* p, rawfile* rf, int n, int64_t* filecases) {
     return rc == pieces_done && rf->shrunk() ? pieces_readerr : rc;
 }
 
+// The pass cannot run for want of memory: the module's window, or this.
+void nomem(rawpass* p) {
+    if (p->onnomem) {
+        p->onnomem(p);
+        return;
+    }
+    no_memory_help();
+}
+
 void counter_window(const rawcounter& c) {
     clearlines();
     for (int i = 0; i < c.n && i < 5; ++i) setline(i + 1, c.lines[i]);
@@ -56,7 +65,12 @@ void counter_window(const rawcounter& c) {
 
 int read_names(const char* filename, rawhead* head, char (*names)[raw_name_len + 1]) {
     rawfile rf;
-    if (rf.begin(filename, head) != raw_ok || head->nvars <= 0 || head->nvars > raw_max_vars) {
+    const int rc = rf.begin(filename, head);
+    if (rc == raw_nomem) {
+        no_memory_help();
+        return -1;
+    }
+    if (rc != raw_ok || head->nvars <= 0 || head->nvars > raw_max_vars) {
         input_data_error();
         return -1;
     }
@@ -112,6 +126,10 @@ int read_raw_cases(rawpass* p) {
     for (;;) {
         rawhead head;
         int rc = rf.begin(p->filename, &head);
+        if (rc == raw_nomem) {
+            nomem(p);
+            return pass_nomem;
+        }
         if (rc == raw_cantopen || rc == raw_readerr) {
             read_failed();
             return pass_readerr;
@@ -153,6 +171,11 @@ int read_raw_cases(rawpass* p) {
 
         int64_t filecases = 0;
         int split = p->split && !p->onrecord ? read_split(p, &rf, n, &filecases) : 1;
+        if (split == pieces_nomem) {
+            nomem(p);
+            rf.close();
+            return pass_nomem;
+        }
         if (split == pieces_readerr) {
             read_failed();
             return pass_readerr;

@@ -60,6 +60,10 @@ struct rawpass {
     // pieces, all in the file's order. Not with onrecord, which wants every case
     // in turn.
     const rawsplit* split = nullptr;
+    // When the pass cannot run for want of memory, not even on one thread:
+    // the module's no-memory window, which waits for a key. Unset, the
+    // pass shows a window of its own.
+    void (*onnomem)(rawpass* pass) = nullptr;
     // ----
     bool has_code = false;      // a missing-data code is in force
     double missing_code = 0.0;  // the code of the latest file that gave one
@@ -72,6 +76,8 @@ enum {
     pass_baddata = -2,  // a value was not a number, or the counts line no longer reads
                         // (after the INPUT DATA ERROR help)
     pass_readerr = -3,  // a file could not be opened or read again (after its screen)
+    pass_nomem = -4,    // not even one thread of the pass could get its memory (after the
+                        // module's no-memory window, or the pass's own)
 };
 
 // The data pass: opens FILENAME, reads its header, counts line and names,
@@ -80,8 +86,8 @@ enum {
 // open_raw_file) and goes on with it. A missing-data code is taken afresh
 // from every file that gives one; a file without one keeps the code in
 // force. An incomplete last case is dropped. Returns 0 when the user wants
-// no more files, or pass_left, pass_baddata or pass_readerr (the file is
-// closed then).
+// no more files, or pass_left, pass_baddata, pass_readerr or pass_nomem (the
+// file is closed then).
 int read_raw_cases(rawpass* pass);
 
 // Writes COUNT right-aligned in six or more characters (as "%6d" does)

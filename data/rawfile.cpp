@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <system_error>
 
 #include "platform/cp437.h"
@@ -38,15 +39,17 @@ size_t rawfile_block = rawfile::block;
 
 rawfile::rawfile() : rawfile(rawfile_block) {}
 
-rawfile::rawfile(size_t size) : size_(size > 0 ? size : 1), buf_(new char[size_ + 1]) {
-    buf_[0] = 0;
+rawfile::rawfile(size_t size)
+    : size_(size > 0 ? size : 1), buf_(new (std::nothrow) char[size_ + 1]) {
+    // Without memory for its block the reader opens nothing (raw_nomem).
+    if (buf_) buf_[0] = 0;
 }
 
 rawfile::~rawfile() { close(); }
 
 int rawfile::close() {
     pos_ = end_ = 0;
-    buf_[0] = 0;  // the sentinel of no data
+    if (buf_) buf_[0] = 0;  // the sentinel of no data
     eof_ = error_ = skip_ = pending_ = slow_ = false;
     opensize_ = -1;
     if (fd_ < 0) return 0;
@@ -123,6 +126,10 @@ int rawfile::begin(const char* name, rawhead* head, countsline kind) {
 int rawfile::begin_fd(int fd, rawhead* head, countsline kind) {
     close();
     *head = rawhead{};
+    if (!buf_) {
+        if (fd >= 0) ::close(fd);
+        return raw_nomem;
+    }
     fd_ = fd;
     if (fd_ < 0) return raw_cantopen;
     struct stat st;

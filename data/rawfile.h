@@ -36,6 +36,7 @@ enum {
     raw_noheader = -2,   // not even a header line
     raw_badcounts = -3,  // the counts line lacks a field, or a count is not an integer
     raw_readerr = -4,    // a read failed
+    raw_nomem = -5,      // no memory for the reader's block
 };
 
 // Which counts line a file has: "cases variables R [code]" or, in a

@@ -1,6 +1,7 @@
 // The help screens of the raw data file format.
 #include "data/rawhelp.h"
 
+#include "frame/ask.h"
 #include "frame/screens.h"
 
 void input_data_error() {
@@ -58,4 +59,10 @@ void improper_file_help() {
         " wish to use: its second line must hold an R.",
     };
     helpwindow(lines, 6, 3, 5);
+}
+
+void no_memory_help() {
+    static const char* const lines[] = {"", " There is not enough memory to read ",
+                                        " your data file. ", ""};
+    askwindow(lines, {.attr = 0x4F});
 }

@@ -10,3 +10,7 @@ void input_data_error();
 void names_error_help();
 void too_many_help();
 void improper_file_help();
+
+// The data file cannot be read for want of memory (a window of its own, not
+// a help screen: the reader could not get the memory for its block).
+void no_memory_help();

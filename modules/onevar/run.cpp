@@ -70,14 +70,19 @@ struct alignas(64) piece_sums {
     int width = 0;
     double missing = 0.0;
     bool means = false;
+    bool nomem = false;  // a loose variable's values could not all be kept
 };
 
 void flush_piece(piece_sums* ps) {
     const size_t width = static_cast<size_t>(ps->width);
-    for (size_t k = 0; k < width; ++k) {
+    for (size_t k = 0; k < width && !ps->nomem; ++k) {
         if (ps->sums[k]) continue;
-        for (int c = 0; c < ps->held; ++c)
-            ps->kept[k].push_back(ps->run[static_cast<size_t>(c) * width + k]);
+        try {
+            for (int c = 0; c < ps->held; ++c)
+                ps->kept[k].push_back(ps->run[static_cast<size_t>(c) * width + k]);
+        } catch (const std::bad_alloc&) {
+            ps->nomem = true;  // told when the piece is handed on
+        }
     }
     moments_add_cases(ps->sums.data(), ps->width, ps->run.data(), width, ps->held, ps->missing,
                       ps->means);
@@ -91,10 +96,15 @@ void* piece_make(void* ctx, rawpass*) {
     ps->width = st->width;
     ps->missing = st->missing;
     ps->means = st->head->means != 0;
-    ps->m.assign(static_cast<size_t>(st->width), moments{});
-    ps->kept.resize(static_cast<size_t>(st->width));
-    for (moments& m : ps->m) ps->sums.push_back(&m);
-    ps->run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(st->width), 0.0);
+    try {
+        ps->m.assign(static_cast<size_t>(st->width), moments{});
+        ps->kept.resize(static_cast<size_t>(st->width));
+        for (moments& m : ps->m) ps->sums.push_back(&m);
+        ps->run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(st->width), 0.0);
+    } catch (const std::bad_alloc&) {
+        delete ps;
+        return nullptr;
+    }
     // (The vectors' own blocks are each larger than a line or two, and
     // written far more often at their middle than at their ends.)
     return ps;
@@ -108,11 +118,12 @@ void piece_add(void* acc, const double* values) {
 }
 
 // The piece's cases follow those held back here, which go first.
-void piece_fold(void* ctx, rawpass*, void* acc) {
+int piece_fold(void* ctx, rawpass*, void* acc) {
     auto* st = static_cast<pass_state*>(ctx);
     auto* ps = static_cast<piece_sums*>(acc);
     flush(st);
     flush_piece(ps);
+    if (ps->nomem) return -1;
     size_t k = 0;
     for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
         if (!ps->sums[k]) {
@@ -127,6 +138,7 @@ void piece_fold(void* ctx, rawpass*, void* acc) {
         moments_merge(&v->m, ps->m[k]);
         ps->m[k] = moments{};
     }
+    return 0;
 }
 
 void piece_drop(void* acc) { delete static_cast<piece_sums*>(acc); }
@@ -135,8 +147,9 @@ void piece_drop(void* acc) { delete static_cast<piece_sums*>(acc); }
 // (those of the files before it) and after its first piece.
 void note_anchors(pass_state* st) {
     flush(st);
-    st->anchor.assign(static_cast<size_t>(st->width), 0.0);
-    st->anchored.assign(static_cast<size_t>(st->width), 0);
+    // (Both lists have their width from the start of the run.)
+    std::fill(st->anchor.begin(), st->anchor.end(), 0.0);
+    std::fill(st->anchored.begin(), st->anchored.end(), 0);
     size_t k = 0;
     for (onevar_var* v = st->head->first; v; v = v->next, ++k) {
         if (v->m.n == 0) continue;
@@ -175,6 +188,13 @@ void nomemory(int64_t count) {
     std::snprintf(text, sizeof text, "    compute more than %" PRId64 " variables.", count);
     putat(0x4F, 12, 24, text);
     statusline(0x4F, 0, 1, 1);
+}
+
+// The pass could not run for want of memory for its variables: the window
+// above, with one variable fewer than were chosen.
+void pass_nomem_window(rawpass* p) {
+    const int64_t count = static_cast<pass_state*>(p->ctx)->head->count;
+    nomemory(count > 0 ? count - 1 : 0);
 }
 
 void none_retained() {
@@ -306,9 +326,16 @@ void run(onevar_list* head) {
     int16_t k = 0;
     for (onevar_var* v = head->first; v; v = v->next) map[v->number - 1] = k++;
 
-    pass_state st{head, std::numeric_limits<double>::quiet_NaN(), k, 0,
-                  std::vector<double>(static_cast<size_t>(run_cases) * static_cast<size_t>(k))};
-    for (onevar_var* v = head->first; v; v = v->next) st.vars.push_back(&v->m);
+    pass_state st{head, std::numeric_limits<double>::quiet_NaN(), k, 0, {}};
+    try {
+        st.run.assign(static_cast<size_t>(run_cases) * static_cast<size_t>(k), 0.0);
+        st.anchor.assign(static_cast<size_t>(k), 0.0);
+        st.anchored.assign(static_cast<size_t>(k), 0);
+        for (onevar_var* v = head->first; v; v = v->next) st.vars.push_back(&v->m);
+    } catch (const std::bad_alloc&) {
+        nomemory(head->count > 0 ? head->count - 1 : 0);
+        return;
+    }
     rawpass p;
     p.filename = filename;
     p.retain_map = map;
@@ -320,6 +347,7 @@ void run(onevar_list* head) {
     p.onfile = onfile;
     p.oncase = oncase;
     p.onend = onend;
+    p.onnomem = pass_nomem_window;
     rawsplit split;
     split.ctx = &st;
     split.make = piece_make;

@@ -32,7 +32,7 @@ std::atomic<int> adds{0}, faults_blocked{0}, ends_open{0};
 
 void* count_make(void*, rawpass*) { return new int(0); }
 void count_drop(void* acc) { delete static_cast<int*>(acc); }
-void count_fold(void*, rawpass*, void*) {}
+int count_fold(void*, rawpass*, void*) { return 0; }
 void mask_add(void*, const double*) {
     sigset_t m;
     pthread_sigmask(SIG_BLOCK, nullptr, &m);

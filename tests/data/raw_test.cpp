@@ -263,9 +263,10 @@ TEST(read_raw_cases, ends_short) {
 // Hooks of a pass in pieces that only count the cases of its pieces.
 void* count_make(void*, rawpass*) { return new int64_t(0); }
 void count_add(void* acc, const double*) { ++*static_cast<int64_t*>(acc); }
-void count_fold(void* ctx, rawpass*, void* acc) {
+int count_fold(void* ctx, rawpass*, void* acc) {
     static_cast<seen*>(ctx)->split_cases += *static_cast<int64_t*>(acc);
     *static_cast<int64_t*>(acc) = 0;
+    return 0;
 }
 void count_drop(void* acc) { delete static_cast<int64_t*>(acc); }
 

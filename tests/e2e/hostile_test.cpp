@@ -773,3 +773,75 @@ TEST(hostile, two_linfit_runs_in_one_folder) {
                                          "screen.log"};
     EXPECT_EQ(left, files);
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARN_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARN_ASAN 1
+#endif
+#endif
+
+// ONEVAR, RTABLE and LINFIT with little memory (an address-space limit, as
+// ulimit -v sets it) on one thread and on 200 over a file of 40000 cases
+// read in pieces. Whatever the limit, no program aborts, a file that reads
+// is never said to be unreadable, and a report written is the whole report
+// of a run without the limit: the pass runs on the threads it could have,
+// or the program says that memory is short. With some room to spare, every
+// run gives the whole report. (ONEVAR used to end with std::bad_alloc, and
+// to call the file unreadable when its blocks found no memory.) The limits
+// are set from the least one under which the program starts at all.
+TEST(hostile, short_memory_at_1_and_200_threads) {
+#ifdef TARN_ASAN
+    GTEST_SKIP() << "the sanitizers' own memory does not fit an address-space limit";
+#else
+    std::string data = "Wide\n40000 6 R -9\nA B C D E F\n";
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> value(-9999, 9999);
+    for (int i = 0; i < 40000; ++i) {
+        for (int j = 0; j < 6; ++j) data += std::to_string(value(gen)) + (j < 5 ? " " : "\n");
+    }
+    for (const char* prog : {"onevar", "rtable", "linfit"}) {
+        // The least limit, to 64 KiB, under which the program starts and ends.
+        long low = 1 << 20, high = 256L << 20;
+        {
+            tempdir dir;
+            dir.write("tarn.sys", "1 1\n");
+            ASSERT_EQ(run_program_limited(prog, dir, "<F10>", {}, high).status, 0) << prog;
+            while (high - low > (64 << 10)) {
+                const long mid = (low + high) / 2;
+                (run_program_limited(prog, dir, "<F10>", {}, mid).status == 0 ? high : low) = mid;
+            }
+        }
+        tempdir plain;
+        plain.write("tarn.sys", "1 1\n");
+        plain.write("d.raw", data);
+        ASSERT_EQ(run_program(prog, plain, keys_for(prog, "d.raw")).status, 0) << prog;
+        const std::string whole = plain.read("printer.wrk");
+        ASSERT_NE(whole, "") << prog;
+        for (long extra : {0L, 256L << 10, 1L << 20, 2L << 20, 4L << 20, 8L << 20, 32L << 20}) {
+            for (int threads : {1, 200}) {
+                SCOPED_TRACE(std::string(prog) + ", " + std::to_string(threads) +
+                             " threads, " + std::to_string((high + extra) >> 10) + " KiB");
+                tempdir dir;
+                dir.write("tarn.sys", "1 1\n");
+                dir.write("d.raw", data);
+                run_result r = run_program_limited(prog, dir, keys_for(prog, "d.raw"),
+                                                   {"TARN_THREADS=" + std::to_string(threads)},
+                                                   high + extra);
+                EXPECT_TRUE(r.status == 0 || r.status == 3) << r.status << ": " << r.err;
+                EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+                EXPECT_EQ(r.find("could not be read"), nullptr);
+                EXPECT_EQ(r.find("INPUT DATA ERROR"), nullptr);
+                const std::string report = dir.read("printer.wrk");
+                if (extra == (32L << 20)) {
+                    EXPECT_EQ(report, whole);
+                } else if (report != whole) {
+                    EXPECT_EQ(report.find("SUMMARY STATISTICS"), std::string::npos) << report;
+                }
+                EXPECT_EQ(dir.read("d.raw"), data);
+            }
+        }
+    }
+#endif
+}

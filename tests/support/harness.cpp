@@ -2,6 +2,7 @@
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,6 +184,13 @@ int wait_program(pid_t pid, const std::string& prog) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+namespace {
+
+// The address space of the next program run_program starts, or 0: no limit.
+long child_address_space = 0;
+
+}  // namespace
+
 run_result run_program(const std::string& prog, const tempdir& dir, const std::string& keys,
                        const std::vector<std::string>& env, const std::vector<std::string>& args) {
     dir.write("keys.txt", keys);
@@ -198,6 +206,11 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.path().c_str()) != 0) _exit(126);
+        if (child_address_space > 0) {
+            struct rlimit lim = {static_cast<rlim_t>(child_address_space),
+                                 static_cast<rlim_t>(child_address_space)};
+            setrlimit(RLIMIT_AS, &lim);
+        }
         setenv("TARN_KEYS", dir.file("keys.txt").c_str(), 1);
         setenv("TARN_SCREENLOG", dir.file("screen.log").c_str(), 1);
         unsetenv("TARN_SCREENLOG_ATTRS");
@@ -230,6 +243,15 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
     }
     res.screens = parse_log(dir.read("screen.log"));
     return res;
+}
+
+run_result run_program_limited(const std::string& prog, const tempdir& dir,
+                               const std::string& keys, const std::vector<std::string>& env,
+                               long bytes) {
+    child_address_space = bytes;
+    run_result r = run_program(prog, dir, keys, env);
+    child_address_space = 0;
+    return r;
 }
 
 std::string fixture(const std::string& name) {

@@ -103,6 +103,12 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
                        const std::vector<std::string>& env = {},
                        const std::vector<std::string>& args = {});
 
+// run_program with the program's address space limited to BYTES (as by
+// ulimit -v), which makes its allocations fail when memory runs short.
+run_result run_program_limited(const std::string& prog, const tempdir& dir,
+                               const std::string& keys, const std::vector<std::string>& env,
+                               long bytes);
+
 // Path of a file under tests/fixtures, and of a NIST reference file (tests/fixtures/nist).
 std::string fixture(const std::string& name);
 std::string nist_file(const std::string& name);

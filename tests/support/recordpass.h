@@ -32,11 +32,12 @@ inline void add(void* acc, const double* x) {
     auto* a = static_cast<values*>(acc);
     a->v.insert(a->v.end(), x, x + a->n);
 }
-inline void fold(void* ctx, rawpass*, void* acc) {
+inline int fold(void* ctx, rawpass*, void* acc) {
     auto* a = static_cast<values*>(acc);
     auto* all = static_cast<values*>(ctx);
     all->v.insert(all->v.end(), a->v.begin(), a->v.end());
     a->v.clear();
+    return 0;
 }
 inline void drop(void* acc) { delete static_cast<values*>(acc); }
 inline void oncase(rawpass* p, const double* x) { add(p->ctx, x); }
