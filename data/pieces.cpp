@@ -3,10 +3,7 @@
 // the pieces in the file's order.
 #include "data/pieces.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +23,7 @@
 #include "frame/screen.h"
 #include "frame/startup.h"
 #include "platform/backend.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -66,8 +64,7 @@ struct alignas(64) piece : piecetext {
 long readat(int fd, char* buf, size_t n, int64_t at) {
     size_t got = 0;
     while (got < n) {
-        ssize_t r =
-            pread(fd, buf + got, n - got, static_cast<off_t>(at + static_cast<int64_t>(got)));
+        long r = sys_pread(fd, buf + got, n - got, at + static_cast<int64_t>(got));
         if (r < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -275,10 +272,8 @@ public:
         // A fault of a worker's own stays open to the handler, which then
         // runs on that worker: blocked, it would end the program at once
         // with the terminal left as the pass had it.
-        sigset_t all, old;
-        sigfillset(&all);
-        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS}) sigdelset(&all, sig);
-        pthread_sigmask(SIG_BLOCK, &all, &old);
+        sigset_t old;
+        sys_hold_signals(&old);
         // The workers wait for the lock until every one has been made: at
         // work, they fault in the pages of their blocks, and the making of
         // each further thread's stack waits on that (the fifteen threads
@@ -296,7 +291,7 @@ public:
                 break;  // fewer threads: the same results, only later
             }
         }
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        sys_signals_back(&old);
     }
 
     ~pipeline() {
@@ -521,7 +516,7 @@ int read_pieces(rawpass* p, int fd, int64_t offset, int n, int64_t* filecases) {
     // The size of the pieces follows the size of the data alone, never the
     // number of threads, so that the results are the same for any number.
     struct stat st;
-    const int64_t bytes = fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) - offset : 0;
+    const int64_t bytes = sys_fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) - offset : 0;
     const size_t size = piece_size(bytes);
     // Pieces being read or parsed: two a thread, each holding its bytes,
     // within 32 MiB of them, one piece at least; and, on more than one

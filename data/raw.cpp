@@ -19,6 +19,7 @@
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "frame/screens.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void read_failed() {
 int read_split(rawpass* p, rawfile* rf, int n, int64_t* filecases) {
     struct stat st;
     const int64_t at = rf->tell();
-    if (at < 0 || fstat(rf->descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return 1;
+    if (at < 0 || sys_fstat(rf->descriptor(), &st) != 0 || !S_ISREG(st.st_mode)) return 1;
     if (st.st_size - at <= static_cast<int64_t>(piece_size(st.st_size - at))) return 1;
     int rc = read_pieces(p, rf->descriptor(), at, n, filecases);
     // Cut while it was read, the file ended early: its cases so far are not

@@ -16,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/devices.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ int rawfile::begin_fd(int fd, rawhead* head, countsline kind) {
     fd_ = fd;
     if (fd_ < 0) return raw_cantopen;
     struct stat st;
-    if (fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) opensize_ = st.st_size;
+    if (sys_fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) opensize_ = st.st_size;
     // A name that opens but cannot be read (a directory) is no file to use.
     if (fill_from(0) < 0) {
         close();
@@ -313,7 +314,7 @@ bool raw_integer(std::string_view tok, int64_t* value) {
 
 bool rawfile::shrunk() const {
     struct stat st;
-    return opensize_ >= 0 && fstat(fd_, &st) == 0 && st.st_size < opensize_;
+    return opensize_ >= 0 && sys_fstat(fd_, &st) == 0 && st.st_size < opensize_;
 }
 
 int64_t rawfile::tell() const {

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/devices.h"
+#include "platform/sys.h"
 
 void endprogram(int status) { backend_exit(status); }
 
@@ -43,7 +44,7 @@ std::string workdir;  // the folder of the work files, or empty
 
 std::string workfile_path(const char* name) {
     // A folder taken away meanwhile (by a test's cleanup) is made anew.
-    if (!workdir.empty() && access(workdir.c_str(), F_OK) != 0) {
+    if (!workdir.empty() && sys_access(workdir.c_str(), F_OK) != 0) {
         dev_temp_dir_drop(workdir);
         workdir.clear();
     }
@@ -55,20 +56,20 @@ std::string workfile_path(const char* name) {
 FILE* workfile_open(const char* name) {
     std::string path = workfile_path(name);
     if (path.empty()) return nullptr;
-    std::remove(path.c_str());
+    sys_remove(path.c_str());
     dev_temp_drop(path.c_str());
     return dev_temp_fopen(path.c_str());
 }
 
 FILE* workfile_read(const char* name) {
     if (workdir.empty()) return nullptr;
-    return std::fopen((workdir + "/" + name).c_str(), "r");
+    return sys_fopen((workdir + "/" + name).c_str(), "r");
 }
 
 void workfile_remove(const char* name) {
     if (workdir.empty()) return;
     std::string path = workdir + "/" + name;
-    std::remove(path.c_str());
+    sys_remove(path.c_str());
     dev_temp_drop(path.c_str());
     // The folder goes once it holds no work file.
     if (dev_temp_dir_drop(workdir) == 0) workdir.clear();

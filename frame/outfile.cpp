@@ -13,6 +13,7 @@
 #include "frame/keys.h"
 #include "frame/screen.h"
 #include "platform/devices.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ FILE* opentemp(const std::string& path, std::string* temp) {
 std::string resolve(const std::string& path) {
     char buf[PATH_MAX];
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), buf))
+    if (sys_lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), buf))
         return buf;
     return path;
 }
@@ -59,20 +60,20 @@ int out_open_host(outfile* out, const std::string& path, bool append) {
     *out = outfile{};
     out->target = resolve(path);
     struct stat st;
-    bool exists = stat(out->target.c_str(), &st) == 0;
+    bool exists = sys_stat(out->target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or a pipe cannot be replaced by a renamed file; it is
         // written as it is (a directory fails to open here).
         out->device = true;
-        out->f = std::fopen(out->target.c_str(), append ? "a" : "w");
+        out->f = sys_fopen(out->target.c_str(), append ? "a" : "w");
         return opened(out);
     }
     // A write-protected file stays as it is, as it would with a plain open.
-    if (exists && access(out->target.c_str(), W_OK) != 0) return -1;
+    if (exists && sys_access(out->target.c_str(), W_OK) != 0) return -1;
     if (append && exists) {
         out->append = true;
         out->oldsize = static_cast<long>(st.st_size);
-        out->f = std::fopen(out->target.c_str(), "a");
+        out->f = sys_fopen(out->target.c_str(), "a");
         // Should a signal end the program meanwhile, the cases added so far
         // are taken off again.
         if (out->f) dev_append_guard(fileno(out->f), out->oldsize);
@@ -89,7 +90,7 @@ int out_open_host(outfile* out, const std::string& path, bool append) {
     // A writable file in a directory that takes no new name: written where
     // it is, and removed again if that fails.
     out->inplace = true;
-    out->f = std::fopen(out->target.c_str(), "w");
+    out->f = sys_fopen(out->target.c_str(), "w");
     return opened(out);
 }
 
@@ -114,21 +115,23 @@ std::string out_readback(const outfile* out) {
     return out->temp.empty() ? out->target : out->temp;
 }
 
+FILE* out_reopen(const std::string& path) { return sys_fopen(path.c_str(), "rb"); }
+
 int out_close(outfile* out, bool ok) {
     if (!out->open) return -1;
     if (out_finish(out) != 0) ok = false;
     if (!out->temp.empty()) {
-        if (ok && std::rename(out->temp.c_str(), out->target.c_str()) != 0) ok = false;
-        if (!ok) std::remove(out->temp.c_str());
+        if (ok && sys_rename(out->temp.c_str(), out->target.c_str()) != 0) ok = false;
+        if (!ok) sys_remove(out->temp.c_str());
         dev_temp_drop(out->temp.c_str());
         out->temp.clear();
     } else if (out->append && !ok) {
         // Whatever part of the new cases reached the file is taken off again.
-        if (truncate(out->target.c_str(), out->oldsize) != 0) ok = false;
+        if (sys_truncate(out->target.c_str(), out->oldsize) != 0) ok = false;
     } else if (out->inplace && !ok) {
         // In a directory that takes no new name the file may not be
         // removable either: it is emptied then.
-        if (std::remove(out->target.c_str()) != 0 && truncate(out->target.c_str(), 0) != 0)
+        if (sys_remove(out->target.c_str()) != 0 && sys_truncate(out->target.c_str(), 0) != 0)
             ok = false;
     }
     out->open = false;

@@ -47,6 +47,10 @@ int out_finish(outfile* out);
 // for the printer, a device or a pipe, which cannot be read back.
 std::string out_readback(const outfile* out);
 
+// Opens PATH, a name from out_readback, for reading it back; nullptr when
+// it cannot be opened.
+FILE* out_reopen(const std::string& path);
+
 // Finishes the output (out_finish, unless that was done). With OK, and when
 // finishing worked, a new file takes the target's name and 0 is returned.
 // Otherwise the temporary file is removed, an appended file cut back to its

@@ -15,6 +15,7 @@
 #include "frame/version.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
+#include "platform/sys.h"
 #include "stats/isa.h"
 
 int16_t dispmode = 0;
@@ -31,13 +32,13 @@ bool blank(char c) {
 int readsys(char* msg) {
     dispmode = 0;
     outdrive = 0;
-    FILE* f = std::fopen("tarn.sys", "r");
+    FILE* f = sys_fopen("tarn.sys", "r");
     if (!f) {
         std::snprintf(msg, 160, "tarn.sys cannot be opened: %s", std::strerror(errno));
         return -1;
     }
     struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (sys_fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
         std::fclose(f);
         std::snprintf(msg, 160,
                       "tarn.sys is a directory; it must be a file holding the display mode and "
@@ -211,11 +212,7 @@ int tarn_threads() {
     if (v > 0) return v;
     // The cores this process may run on: fewer than the machine's when it
     // was started on a set of them (taskset, a container's cpuset).
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        int cores = CPU_COUNT(&set);
-        if (cores > 0) return cores > 1024 ? 1024 : cores;
-    }
+    if (int cores = sys_cores(); cores > 0) return cores > 1024 ? 1024 : cores;
     unsigned cores = std::thread::hardware_concurrency();
     return cores > 0 ? static_cast<int>(cores > 1024 ? 1024 : cores) : 1;
 }

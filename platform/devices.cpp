@@ -19,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp437.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ FILE* start_print_command(const std::vector<std::string>& words) {
 // The printer file NAME opened for adding a job; on failure the reason is
 // kept.
 FILE* open_printer_file(const char* name) {
-    FILE* f = std::fopen(name, "a");
+    FILE* f = sys_fopen(name, "a");
     if (!f) print_error = screen_text(std::string(name) + ": " + std::strerror(errno));
     return f;
 }
@@ -287,7 +288,7 @@ std::string dev_path(const char* name) {
 
 FILE* dev_fopen(const char* name, const char* mode) {
     if (dev_isprinter(name) && (mode[0] == 'w' || mode[0] == 'a')) return open_printer();
-    return std::fopen(dev_path(name).c_str(), mode);
+    return sys_fopen(dev_path(name).c_str(), mode);
 }
 
 int dev_fclose(FILE* f) {
@@ -326,7 +327,7 @@ int dev_fclose(FILE* f) {
 const std::string& dev_print_error() { return print_error; }
 
 int dev_open_read(const char* name) {
-    return open(dev_path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return sys_open(dev_path(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
 long dev_read(int fd, char* buf, size_t n) {
@@ -335,8 +336,8 @@ long dev_read(int fd, char* buf, size_t n) {
         // A named pipe, a terminal or a device may have nothing yet (and a
         // pipe no writer has opened reads as ended): wait for it first.
         if (backend_waitfd(fd) != 0) return -1;
-        ssize_t got = read(fd, buf, n);
-        if (got >= 0) return static_cast<long>(got);
+        long got = sys_read(fd, buf, n);
+        if (got >= 0) return got;
         if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -1;
     }
 }
@@ -373,14 +374,14 @@ FILE* dev_temp_fopen(const char* path) {
     }
     sigset_t all, old;
     sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    FILE* f = std::fopen(path, "wx");
+    sys->threadmask(SIG_BLOCK, &all, &old);
+    FILE* f = sys_fopen(path, "wx");
     int e = errno;
     if (f) {
         std::memcpy(slot->path, path, n + 1);
         slot->used = 1;
     }
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    sys->threadmask(SIG_SETMASK, &old, nullptr);
     errno = e;
     return f;
 }
@@ -424,13 +425,13 @@ std::string dev_temp_dir(const char* templ) {
     std::string path(templ);
     sigset_t all, old;
     sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
+    sys->threadmask(SIG_BLOCK, &all, &old);
     bool made = mkdtemp(path.data()) != nullptr;
     if (made) {
         std::memcpy(slot->path, path.c_str(), n + 1);
         slot->used = 1;
     }
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    sys->threadmask(SIG_SETMASK, &old, nullptr);
     return made ? path : "";
 }
 

@@ -236,7 +236,7 @@ void encode_file(FILE* src, const char* in, const char* out, const char* key) {
     // not is removed, and a file it was to replace stays.
     rc = -1;
     src = dosopen(in, "r");
-    FILE* enc = std::fopen(written.c_str(), "rb");
+    FILE* enc = out_reopen(written);
     if (src && enc) rc = cipher_verify(kn, src, enc);
     if (src) std::fclose(src);
     if (enc) std::fclose(enc);

@@ -13,6 +13,7 @@
 
 #include "data/rawfile.h"
 #include "frame/startup.h"
+#include "tests/support/faultsys.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -318,6 +319,46 @@ TEST(read_raw_cases, file_cut_while_read) {
                 EXPECT_EQ(static_cast<int64_t>(r.s.cases.size()) + r.s.split_cases, 200);
                 // In pieces most cases go through the pieces' hooks.
                 EXPECT_EQ(r.s.split_cases > 0, pieces);
+            }
+        }
+    }
+    rawfile_block = block;
+    unsetenv("TARN_PIECE");
+}
+
+// Reads that the disk cuts short (3 bytes at a time) give every case, in
+// pieces and case by case; a read that fails half-way through the file
+// (through the stand-in for the platform's calls) ends the pass with its
+// screen, whichever way the file is read.
+TEST(read_raw_cases, short_and_failing_reads) {
+    ASSERT_EQ(setenv("TARN_PIECE", "64", 1), 0);
+    const size_t block = rawfile_block;
+    rawfile_block = 64;
+    std::string text = "Faults\n200 2 R\nA B\n";
+    for (int i = 0; i < 200; ++i) text += std::to_string(i) + " 2\n";
+    for (bool pieces : {false, true}) {
+        for (bool fails : {false, true}) {
+            SCOPED_TRACE(std::string(pieces ? "in pieces" : "case by case") +
+                         (fails ? ", a read fails" : ", short reads"));
+            tempdir dir;
+            dir.write("a.raw", text);
+            faultplan plan{"a.raw"};
+            if (fails)
+                plan.read_fails_at = static_cast<int64_t>(text.size() / 2);
+            else
+                plan.read_chunk = 3;
+            pass_run r;
+            const rawsplit split = counting_split(&r.s);
+            if (pieces) r.p.split = &split;
+            faultsys faults(plan);
+            pass(&r, dir, "a.raw", fails ? "<Space>" : "n", {0, 1});
+            const std::string log = dir.read("screen.log");
+            EXPECT_EQ(r.rc, fails ? pass_readerr : 0);
+            EXPECT_EQ(log.find(" Your input file could not be read. ") != std::string::npos, fails);
+            EXPECT_GT(fails ? faults.reads_failed() : faults.reads_short(), 0);
+            if (!fails) {
+                EXPECT_EQ(r.p.cases, 200);
+                EXPECT_EQ(static_cast<int64_t>(r.s.cases.size()) + r.s.split_cases, 200);
             }
         }
     }

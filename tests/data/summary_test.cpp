@@ -11,6 +11,7 @@
 
 #include "frame/startup.h"
 #include "stats/packed.h"
+#include "tests/support/faultsys.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -104,6 +105,23 @@ TEST(write_summary_file, declined_left_and_failed) {
         script_logged(dir, keys);
         EXPECT_EQ(write_summary_file(4, 2, corr2, means2, sds2, names2), c.rc) << c.what;
         EXPECT_NE(dir.read("screen.log").find(c.shown), std::string::npos) << c.what;
+    }
+}
+
+// A disk that fills while the file is written (through the stand-in for
+// the platform's calls), from its first byte or part-way, and a rename
+// onto the file that fails: the failure window, and no file.
+TEST(write_summary_file, faults_of_the_disk_store_nothing) {
+    for (const faultplan& plan :
+         {faultplan{".tmp", 0}, faultplan{".tmp", 40}, faultplan{"s.sum", -1, true}}) {
+        tempdir dir;
+        script_logged(dir, "y \"" + dir.file("s.sum") + "\" <Enter> H <Enter> <Space>");
+        faultsys faults(plan);
+        EXPECT_EQ(write_summary_file(4, 2, corr2, means2, sds2, names2), -1);
+        EXPECT_GT(faults.writes_failed() + faults.renames_failed(), 0);
+        EXPECT_NE(dir.read("screen.log").find(" not be created or written.  Nothing "),
+                  std::string::npos);
+        EXPECT_FALSE(dir.exists("s.sum"));
     }
 }
 

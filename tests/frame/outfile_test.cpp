@@ -16,6 +16,7 @@
 
 #include "frame/startup.h"
 #include "platform/backend.h"
+#include "tests/support/faultsys.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -256,6 +257,59 @@ TEST(outfile, unwritable_places_fail) {
         EXPECT_EQ(out_open(&out, dir.file("ro.txt").c_str(), false), -1);
         EXPECT_EQ(out_open(&out, dir.file("ro.txt").c_str(), true), -1);
         EXPECT_EQ(dir.read("ro.txt"), "keep\n");
+    }
+}
+
+// Faults of the disk met on the way, through the stand-in for the
+// platform's calls: the disk full from the first byte or from byte 1000 of
+// the temporary file (a new file, and one written over), a rename onto the
+// old file that fails, and a file added to that fails after 3 bytes or at
+// once. Each close reports the failure, the old file holds what it held,
+// no file is left beside it; with the fault on another file, all is
+// written.
+TEST(outfile, faults_of_the_disk_leave_the_old_file_as_it_was) {
+    struct fault_case {
+        const char* what;
+        faultplan plan;
+        bool old;     // an old file is there, "old\n"
+        bool append;  // the text is added to it
+    };
+    const fault_case cases[] = {
+        {"a full disk, a new file", {".tmp", 0}, false, false},
+        {"a full disk, an old file", {".tmp", 0}, true, false},
+        {"a disk full at byte 1000", {".tmp", 1000}, true, false},
+        {"a rename that fails", {"out.txt", -1, true}, true, false},
+        {"added to, full after 3 bytes", {"out.txt", 3}, true, true},
+        {"added to, a full disk", {"out.txt", 0}, true, true},
+    };
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += std::to_string(i) + " 12.5 -7\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempdir dir;
+        if (c.old) dir.write("out.txt", "old\n");
+        outfile out;
+        {
+            faultsys faults(c.plan);
+            ASSERT_EQ(out_open(&out, dir.file("out.txt").c_str(), c.append), 0);
+            out_write(&out, text);
+            EXPECT_EQ(out_close(&out, true), -1);
+            EXPECT_GT(faults.writes_failed() + faults.renames_failed(), 0)
+                << "the fault was not met";
+        }
+        EXPECT_EQ(files_in(dir), c.old ? 1 : 0);
+        if (c.old) {
+            EXPECT_EQ(dir.read("out.txt"), "old\n");
+        }
+        // The same with the fault on another file: written whole.
+        faultplan elsewhere = c.plan;
+        elsewhere.name = "other.txt";
+        faultsys faults(elsewhere);
+        ASSERT_EQ(out_open(&out, dir.file("out.txt").c_str(), c.append), 0);
+        out_write(&out, text);
+        EXPECT_EQ(out_close(&out, true), 0);
+        EXPECT_EQ(dir.read("out.txt"), (c.old && c.append ? "old\n" : "") + text);
+        EXPECT_EQ(files_in(dir), 1);
     }
 }
 
