@@ -17,9 +17,13 @@
 
 namespace {
 
-run_result run(const tempdir& dir, const std::string& file) {
+// A run on raw data (menu A) or on a summary data file (menu B), FILE in
+// DIR, all variables in their order, no more files, no ordered sets, a key
+// for every page, no residuals.
+run_result run(const tempdir& dir, const std::string& file, bool summary) {
     dir.write("tarn.sys", "1 1\n");
-    std::string keys = "a \"" + file + "\" <Enter> <Space> y n n n n";
+    std::string keys = (summary ? "b \"" : "a \"") + file + "\" <Enter> <Space> y n n n" +
+                       (summary ? "" : " n");
     for (int i = 0; i < 30; ++i) keys += " <Space>";
     return run_program("linfit", dir, keys + " n <F10>");
 }
@@ -129,27 +133,46 @@ std::map<std::string, std::string> report_fields(const std::string& report) {
     return f;
 }
 
-// Each NAME.exact line is a key and the exact value as its column prints
-// it; the report must show that text there, for every key. nearfit is a
-// generated fit with 1 - R^2 of 1.5e-9 (tests/fixtures/make_nearfit.py).
+// Each line of the fixture EXACT is a key and the exact value as its column
+// prints it; REPORT must show that text there, for every key, and nothing
+// more.
+void expect_exact(const std::string& report, const std::string& exact) {
+    const auto got = report_fields(report);
+    std::istringstream want(read_fixture(exact));
+    int keys = 0;
+    for (std::string key, text; want >> key >> text; ++keys) {
+        auto it = got.find(key);
+        ASSERT_NE(it, got.end()) << key;
+        EXPECT_EQ(it->second, text) << key;
+    }
+    EXPECT_GT(keys, 30);
+    EXPECT_EQ(got.size(), static_cast<size_t>(keys));
+}
+
+// nearfit is a generated fit with 1 - R^2 of 1.5e-9
+// (tests/fixtures/make_nearfit.py).
 TEST(linfit_exact_e2e, nist_sets_and_a_near_perfect_fit_to_every_printed_digit) {
     for (const char* name : {"nist/Norris", "nist/Pontius", "nist/Longley", "nist/Wampler3",
                              "nist/Wampler4", "nist/Wampler5", "nearfit"}) {
         SCOPED_TRACE(name);
         tempdir dir;
         dir.write("d.raw", read_fixture(std::string(name) + ".raw"));
-        run_result r = run(dir, "d.raw");
+        run_result r = run(dir, "d.raw", false);
         ASSERT_EQ(r.status, 0) << r.err;
-        const auto got = report_fields(dir.read("printer.wrk"));
-        std::istringstream want(read_fixture(std::string(name) + ".exact"));
-        int keys = 0;
-        for (std::string key, text; want >> key >> text; ++keys) {
-            auto it = got.find(key);
-            ASSERT_NE(it, got.end()) << key;
-            EXPECT_EQ(it->second, text) << key;
-        }
-        EXPECT_GT(keys, 30);
-        EXPECT_EQ(got.size(), static_cast<size_t>(keys));
+        expect_exact(dir.read("printer.wrk"), std::string(name) + ".exact");
+    }
+}
+
+// From the summary data files RTABLE stored for two of them: the analysis
+// of the doubles read (15 decimals of r), exact to every printed digit.
+TEST(linfit_exact_e2e, summary_input_to_every_printed_digit) {
+    for (const char* name : {"nist/Pontius", "nearfit"}) {
+        SCOPED_TRACE(name);
+        tempdir dir;
+        dir.write("d.sum", read_fixture(std::string(name) + ".sum"));
+        run_result r = run(dir, "d.sum", true);
+        ASSERT_EQ(r.status, 0) << r.err;
+        expect_exact(dir.read("printer.wrk"), std::string(name) + ".sum.exact");
     }
 }
 
