@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "stats/packed.h"
+#include "stats/scaling.h"
 
 #include "stats/isa.h"
 
@@ -26,23 +27,6 @@ bool fused() { return isa_level() >= isa_avx2; }
 // crossprod.cpp): products of two stay below 2^802 and their sums within
 // the range of a double; the split of a deviation (below 2^996) is exact.
 constexpr double deviation_limit = 0x1p400;
-
-// The power of two that brings V near 1, within the normal range; 1 for 0.
-double scale_for(double v) {
-    if (v == 0.0 || !std::isfinite(v)) return 1.0;
-    int e = 0;
-    std::frexp(v, &e);
-    e = std::clamp(e, -1000, 1000);
-    return std::ldexp(1.0, -e);
-}
-
-// The scale for the deviation X - SHIFT, from the halved difference where
-// the difference itself would overflow.
-double scale_between(double x, double shift) {
-    const double v = x - shift;
-    if (std::isfinite(v)) return scale_for(v);
-    return scale_for(x * 0.5 - shift * 0.5) * 0.5;
-}
 
 // (X - SHIFT) SCALE exactly: the two-sum of the difference, scaled by a
 // power of two; where the difference would overflow, that of the scaled
