@@ -120,110 +120,126 @@ char* count_up(char* text) {
     return text;
 }
 
-int read_raw_cases(rawpass* p) {
+namespace {
+
+// One file of a data pass, from its header to its end: 0, or pass_baddata
+// or pass_readerr (the file is closed then).
+int pass_file(rawpass* p) {
     rawfile rf;
     double values[raw_max_vars];
     std::string_view tok;
-    for (;;) {
-        rawhead head;
-        int rc = rf.begin(p->filename, &head);
-        if (rc == raw_nomem) {
-            nomem(p);
-            return pass_nomem;
-        }
-        if (rc == raw_cantopen || rc == raw_readerr) {
-            read_failed();
-            return pass_readerr;
-        }
-        int64_t nvars = p->own_length ? head.nvars : p->nvars;
-        if (rc != raw_ok || nvars <= 0 || nvars > raw_max_vars) {
-            input_data_error();
-            rf.close();
-            return pass_baddata;
-        }
-        if (head.has_code) {
-            p->has_code = true;
-            p->missing_code = head.missing_code;
-        }
-        const int n = static_cast<int>(nvars);
-        const int16_t* map = p->retain_map;
-        bool failed = false, toolong = false;
-        for (int i = 0; i < n && !failed; ++i) {
-            int t = rf.token(&tok);
-            if (t < 0) failed = true;
-            toolong = t == 2;  // a name longer than the reader's block
-            if (t != 1) break;
-            if (p->names && map[i] >= 0) {
-                raw_name(tok, p->names[map[i]]);
-            }
-        }
-        if (failed) {
-            read_failed();
-            return pass_readerr;
-        }
-        if (toolong) {
-            input_data_error();
-            rf.close();
-            return pass_baddata;
-        }
-        if (p->onfile) p->onfile(p, head);
-        if (p->counting) counter_window(p->counter);
-        for (int k = 0; k < p->nretained; ++k) values[k] = std::numeric_limits<double>::quiet_NaN();
-
-        int64_t filecases = 0;
-        int split = p->split && !p->onrecord ? read_split(p, &rf, n, &filecases) : 1;
-        if (split == pieces_nomem) {
-            nomem(p);
-            rf.close();
-            return pass_nomem;
-        }
-        if (split == pieces_readerr) {
-            read_failed();
-            return pass_readerr;
-        }
-        if (split == pieces_baddata) {
-            input_data_error();
-            rf.close();
-            return pass_baddata;
-        }
-        // The counter text is counted up in place: formatting it afresh for
-        // every case would cost the pass more than the case itself.
-        char count[24];
-        format6(p->cases, count);
-        int countlen = static_cast<int>(std::strlen(count));
-        bool shown = false;  // the whole count has been written in this file's window
-        while (split == 1) {
-            if (p->onrecord) p->onrecord(p);
-            int r = rf.record(n, map, values);
-            if (r == -1) {
-                read_failed();
-                return pass_readerr;
-            }
-            if (r == -2) {
-                input_data_error();
-                rf.close();
-                return pass_baddata;
-            }
-            if (r == 0) break;  // the end of the file; a case cut short is dropped
-            ++filecases;
-            ++p->cases;
-            if (p->counting) {
-                // Mostly only the last digit changes: only it is written then,
-                // once the whole count stands in the window.
-                const char last = count[countlen - 1];
-                count_up(count);
-                if (shown && last != '9' && last != ' ') {
-                    fillcells(p->counter.attr, p->counter.row, 1 + countlen, 1, last + 1);
-                } else {
-                    countlen = static_cast<int>(std::strlen(count));
-                    putat(p->counter.attr, p->counter.row, 2, count);
-                    shown = true;
-                }
-            }
-            if (p->oncase) p->oncase(p, values);
-        }
+    rawhead head;
+    int rc = rf.begin(p->filename, &head);
+    if (rc == raw_nomem) {
+        nomem(p);
+        return pass_nomem;
+    }
+    if (rc == raw_cantopen || rc == raw_readerr) {
+        read_failed();
+        return pass_readerr;
+    }
+    int64_t nvars = p->own_length ? head.nvars : p->nvars;
+    if (rc != raw_ok || nvars <= 0 || nvars > raw_max_vars) {
+        input_data_error();
         rf.close();
-        if (p->onend) p->onend(p, head, filecases);
+        return pass_baddata;
+    }
+    if (head.has_code) {
+        p->has_code = true;
+        p->missing_code = head.missing_code;
+    }
+    struct stat st;
+    p->regular = sys_fstat(rf.descriptor(), &st) == 0 && S_ISREG(st.st_mode);
+    const int n = static_cast<int>(nvars);
+    const int16_t* map = p->retain_map;
+    bool failed = false, toolong = false;
+    for (int i = 0; i < n && !failed; ++i) {
+        int t = rf.token(&tok);
+        if (t < 0) failed = true;
+        toolong = t == 2;  // a name longer than the reader's block
+        if (t != 1) break;
+        if (p->names && map[i] >= 0) {
+            raw_name(tok, p->names[map[i]]);
+        }
+    }
+    if (failed) {
+        read_failed();
+        return pass_readerr;
+    }
+    if (toolong) {
+        input_data_error();
+        rf.close();
+        return pass_baddata;
+    }
+    if (p->onfile) p->onfile(p, head);
+    if (p->counting) counter_window(p->counter);
+    for (int k = 0; k < p->nretained; ++k) values[k] = std::numeric_limits<double>::quiet_NaN();
+
+    int64_t filecases = 0;
+    int split = p->split && !p->onrecord ? read_split(p, &rf, n, &filecases) : 1;
+    if (split == pieces_nomem) {
+        nomem(p);
+        rf.close();
+        return pass_nomem;
+    }
+    if (split == pieces_readerr) {
+        read_failed();
+        return pass_readerr;
+    }
+    if (split == pieces_baddata) {
+        input_data_error();
+        rf.close();
+        return pass_baddata;
+    }
+    // The counter text is counted up in place: formatting it afresh for
+    // every case would cost the pass more than the case itself.
+    char count[24];
+    format6(p->cases, count);
+    int countlen = static_cast<int>(std::strlen(count));
+    bool shown = false;  // the whole count has been written in this file's window
+    while (split == 1) {
+        if (p->onrecord) p->onrecord(p);
+        int r = rf.record(n, map, values);
+        if (r == -1) {
+            read_failed();
+            return pass_readerr;
+        }
+        if (r == -2) {
+            input_data_error();
+            rf.close();
+            return pass_baddata;
+        }
+        if (r == 0) break;  // the end of the file; a case cut short is dropped
+        ++filecases;
+        ++p->cases;
+        if (p->counting) {
+            // Mostly only the last digit changes: only it is written then,
+            // once the whole count stands in the window.
+            const char last = count[countlen - 1];
+            count_up(count);
+            if (shown && last != '9' && last != ' ') {
+                fillcells(p->counter.attr, p->counter.row, 1 + countlen, 1, last + 1);
+            } else {
+                countlen = static_cast<int>(std::strlen(count));
+                putat(p->counter.attr, p->counter.row, 2, count);
+                shown = true;
+            }
+        }
+        if (p->oncase) p->oncase(p, values);
+    }
+    rf.close();
+    if (p->onend) p->onend(p, head, filecases);
+    return 0;
+}
+
+}  // namespace
+
+int read_raw_file(rawpass* p) { return pass_file(p); }
+
+int read_raw_cases(rawpass* p) {
+    for (;;) {
+        int rc = pass_file(p);
+        if (rc != 0) return rc;
         int more = ask_continuation();
         if (more <= 0) return more;  // 0, or -1: pass_left
         if (open_raw_file(p->filename) == -1) return pass_left;

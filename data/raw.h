@@ -68,6 +68,7 @@ struct rawpass {
     bool has_code = false;      // a missing-data code is in force
     double missing_code = 0.0;  // the code of the latest file that gave one
     int64_t cases = 0;          // complete cases of all files so far
+    bool regular = false;       // the file being read is a regular file: it can be read again
 };
 
 // How a data pass ends when it does not end with 0.
@@ -89,6 +90,12 @@ enum {
 // no more files, or pass_left, pass_baddata, pass_readerr or pass_nomem (the
 // file is closed then).
 int read_raw_cases(rawpass* pass);
+
+// One file of a data pass and no dialog after it: FILENAME is read from its
+// header to its end as read_raw_cases reads each file, the hooks called
+// alike. For a module that reads again files the user has chosen before.
+// Returns 0, pass_baddata or pass_readerr (after their screens).
+int read_raw_file(rawpass* pass);
 
 // Writes COUNT right-aligned in six or more characters (as "%6d" does)
 // into OUT (at least 21 bytes); returns OUT.

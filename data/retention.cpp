@@ -103,6 +103,56 @@ int retain_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* 
     }
 }
 
+namespace {
+
+// " Do you wish to  retain " / " all of your variables?": 1 for all, 0 to
+// choose them one by one, -1 to leave.
+int retain_all() {
+    for (;;) {
+        static const char* const lines[] = {"", " Do you wish to  retain ",
+                                            " all of your variables?", ""};
+        int key = askwindow(lines, {.attr = 0x1F, .top = 4, .left = 8, .hints = 1, .prompt = 4});
+        if (key == '*') return -1;
+        if (key == '?') {
+            selecting_help(true);
+            continue;
+        }
+        return key == 'y' || key == 'Y' ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+int retain_each(int nvars, const char (*names)[raw_name_len + 1],
+                bool (*keep)(void* ctx, int number), void* ctx) {
+    int all = retain_all();
+    if (all == -1) return -1;
+    if (all == 1) onemoment("");
+    // The hint row still reads " Help = F1     Exit = F10 "; the questions
+    // below offer no help, and their shorter hint would not cover it.
+    if (all == 0) fillcells(0, 23, 1, 80, ' ');
+    int kept = 0;
+    for (int j = 1; j <= nvars; ++j) {
+        if (all == 0) {
+            char text[128];
+            // The row is cleared first: a shorter name would leave the end
+            // of a longer one showing.
+            fillcells(0, 12, 1, 80, ' ');
+            std::snprintf(text, sizeof text, "Would you like to retain %.15s?           ",
+                          names[j - 1]);
+            putat(0x0E, 12, 1, text);
+            std::snprintf(text, sizeof text, "Variables presently retained = %d", kept);
+            putat(0x0A, 14, 1, text);
+            int key = statusline(0x30, 2, 1, 4);
+            if (key == '*') return -1;
+            if (key != 'y' && key != 'Y') continue;
+        }
+        if (!keep(ctx, j)) return -1;
+        ++kept;
+    }
+    return kept;
+}
+
 int read_variable_names(char* filename, int64_t* cases, int* nretained, int* nvars,
                         char (*var_names)[raw_name_len + 1], int16_t* retain_map) {
     if (open_raw_file(filename) == -1) return -1;

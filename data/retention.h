@@ -24,6 +24,16 @@ void selecting_help(bool retain_question = false);
 int retain_variables(int nvars, const char (*names)[raw_name_len + 1], int16_t* retain_map,
                      int* nretained);
 
+// The retention of a univariate analysis, which keeps any number of
+// variables: " Do you wish to  retain " / " all of your variables?" (F1 its
+// help), and for any answer but yes each of the NVARS variables NAMES in
+// turn with the count kept so far. KEEP is called for each variable kept,
+// in file order, with its number from 1; when it returns false (after its
+// own screen) the dialog ends. Returns the number kept, or -1 when the user
+// left or KEEP refused.
+int retain_each(int nvars, const char (*names)[raw_name_len + 1],
+                bool (*keep)(void* ctx, int number), void* ctx);
+
 // Chooses a raw data file (open_raw_file, FILENAME of 56 bytes), reads its
 // names into VAR_NAMES (raw_max_vars slots) and runs retain_variables.
 // *CASES gets the header's number of cases and *NVARS the number of file

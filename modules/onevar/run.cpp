@@ -203,22 +203,6 @@ void none_retained() {
     askwindow(lines, {.attr = 0x4F});
 }
 
-// " Do you wish to  retain " / " all of your variables?": 1 for all, 0 to
-// choose them one by one, -1 to leave.
-int retain_all() {
-    for (;;) {
-        static const char* const lines[] = {"", " Do you wish to  retain ",
-                                            " all of your variables?", ""};
-        int key = askwindow(lines, {.attr = 0x1F, .top = 4, .left = 8, .hints = 1, .prompt = 4});
-        if (key == '*') return -1;
-        if (key == '?') {
-            selecting_help(true);
-            continue;
-        }
-        return key == 'y' || key == 'Y' ? 1 : 0;
-    }
-}
-
 // Appends a record for variable NUMBER (from 1) named NAME; false when it
 // cannot be allocated.
 bool addvar(onevar_list* head, int number, const char* name) {
@@ -240,33 +224,17 @@ bool addvar(onevar_list* head, int number, const char* name) {
 // Chooses the variables of the file NAMES (NVARS of them) into HEAD.
 // Returns 0, or -1 when the run ends.
 int choose(onevar_list* head, const char (*names)[raw_name_len + 1], int nvars) {
-    int all = retain_all();
-    if (all == -1) return -1;
-    if (all == 1) onemoment("");
-    // The hint row still reads " Help = F1     Exit = F10 "; the questions
-    // below offer no help, and their shorter hint would not cover it.
-    if (all == 0) fillcells(0, 23, 1, 80, ' ');
-    for (int j = 1; j <= nvars; ++j) {
-        if (all == 0) {
-            char text[128];
-            // The row is cleared first: a shorter name would leave the end
-            // of a longer one showing.
-            fillcells(0, 12, 1, 80, ' ');
-            std::snprintf(text, sizeof text, "Would you like to retain %.15s?           ",
-                          names[j - 1]);
-            putat(0x0E, 12, 1, text);
-            std::snprintf(text, sizeof text, "Variables presently retained = %" PRId64,
-                          head->count);
-            putat(0x0A, 14, 1, text);
-            int key = statusline(0x30, 2, 1, 4);
-            if (key == '*') return -1;
-            if (key != 'y' && key != 'Y') continue;
-        }
-        if (!addvar(head, j, names[j - 1])) {
-            nomemory(head->count);
-            return -1;
-        }
-    }
+    struct chooser {
+        onevar_list* head;
+        const char (*names)[raw_name_len + 1];
+    } c{head, names};
+    auto keep = [](void* ctx, int j) {
+        auto* c = static_cast<chooser*>(ctx);
+        if (addvar(c->head, j, c->names[j - 1])) return true;
+        nomemory(c->head->count);
+        return false;
+    };
+    if (retain_each(nvars, names, keep, &c) == -1) return -1;
     if (head->count == 0) {
         none_retained();
         return -1;

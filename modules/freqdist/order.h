@@ -1,0 +1,155 @@
+// Exact order statistics of data read in passes, in memory bounded
+// independently of the number of values. The first pass gives each
+// variable its count, extremes and, while they are few, its distinct values
+// (firstsums). Each further pass counts the values into bins between the
+// extremes of the ranges that hold the wanted order statistics, narrowing
+// each range to the bin that holds its ranks, until a range has so few
+// values that they can be kept and sorted, or holds one value only. The
+// values of a pass go into tallies (ordertally), which can be filled on
+// several threads and merged: nothing depends on the order of the values.
+// Nothing here draws or reads keys.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "modules/freqdist/classes.h"
+
+// Distinct values kept by the first pass: a variable with no more than
+// these gets one class per value and its order statistics from their counts.
+constexpr int distinct_max = 20;
+
+// What the first pass learns of a variable.
+struct firstsums {
+    int64_t n = 0;        // values
+    int64_t missing = 0;  // cases that miss the variable
+    double min = 0.0, max = 0.0;
+    int ndistinct = 0;  // distinct values, up to distinct_max; more: distinct_max + 1
+    double value[distinct_max] = {};
+    int64_t count[distinct_max] = {};
+    void add(double x);
+    void merge(const firstsums& o);
+    bool few() const { return ndistinct <= distinct_max; }
+    // Sorts the distinct values (with their counts) into ascending order.
+    void sort();
+    // The value of rank R (0 to n - 1) of sorted distinct values.
+    double rank(int64_t r) const;
+};
+
+// The values of one pass.
+struct ordertally {
+    std::vector<int64_t> count;            // values a bin
+    std::vector<double> lo, hi;            // the extremes of each bin's values
+    std::vector<std::vector<double>> kept;  // the values of each range that keeps them
+    std::vector<int64_t> classes;          // values a class of a frequency table
+};
+
+class orderfinder {
+public:
+    // At most BINS bins and KEEP kept values in a pass, over all variables.
+    explicit orderfinder(size_t bins = 32768, size_t keep = size_t{1} << 20);
+
+    // A variable of N values from MIN to MAX whose order statistics of the
+    // ranks RANKS are wanted and, when TABLE is given, whose values are to
+    // be counted into those classes in the next pass. Returns its number.
+    int add_variable(int64_t n, double min, double max, const std::vector<int64_t>& ranks,
+                     const classes* table);
+
+    // Plans the next pass: true when one is wanted.
+    bool plan();
+
+    // An empty tally for the planned pass.
+    ordertally tally() const;
+
+    // Value X of variable VAR into the tally T.
+    void add(ordertally& t, int var, double x) const {
+        const var_state& v = vars_[static_cast<size_t>(var)];
+        if (v.table) ++t.classes[v.classat + static_cast<size_t>(class_of(v.cls, x))];
+        const range* r = find(v, x);
+        if (!r) return;
+        if (r->keep) {
+            t.kept[r->at].push_back(x);
+            return;
+        }
+        const size_t b = r->at + static_cast<size_t>(bin_of(*r, x));
+        if (t.count[b]++ == 0) {
+            t.lo[b] = t.hi[b] = x;
+        } else {
+            if (x < t.lo[b]) t.lo[b] = x;
+            if (x > t.hi[b]) t.hi[b] = x;
+        }
+    }
+
+    // Adds the tally FROM to INTO (FROM is emptied).
+    static void merge(ordertally& into, ordertally& from);
+
+    // Takes the pass's tally: the order statistics it settles, the
+    // narrower ranges of the others, the class counts. False when the
+    // values do not agree with the passes before (the data have changed).
+    bool finish(ordertally& total);
+
+    // The value of rank R of variable VAR, once known (its extremes are
+    // known from the start).
+    double order(int var, int64_t r) const;
+
+    // The class counts of variable VAR's table.
+    const std::vector<int64_t>& class_counts(int var) const {
+        return vars_[static_cast<size_t>(var)].classcounts;
+    }
+
+    // Passes planned so far.
+    int passes() const { return passes_; }
+
+private:
+    // The values of a variable from lo to hi, both included, which are
+    // ranks below to below + count - 1.
+    struct range {
+        double lo = 0.0, hi = 0.0;
+        int64_t below = 0, count = 0;
+        bool keep = false;  // this pass keeps the values; else counts them into bins
+        int bins = 0;
+        size_t at = 0;  // its first bin, or its list of kept values
+        double pre = 1.0, scale = 0.0;
+    };
+    struct var_state {
+        int64_t n = 0;
+        std::vector<int64_t> ranks;                      // wanted, not yet known
+        std::vector<std::pair<int64_t, double>> known;  // rank, value
+        std::vector<range> ranges;                      // sorted by lo, disjoint
+        bool table = false;
+        classes cls;
+        size_t classat = 0;
+        std::vector<int64_t> classcounts;
+    };
+
+    static const range* find(const var_state& v, double x) {
+        // The last range that starts at or below x.
+        const range* b = v.ranges.data();
+        size_t n = v.ranges.size();
+        if (n == 0 || x < b[0].lo) return nullptr;
+        while (n > 1) {
+            size_t half = n / 2;
+            if (b[half].lo <= x) {
+                b += half;
+                n -= half;
+            } else {
+                n = half;
+            }
+        }
+        return x <= b->hi ? b : nullptr;
+    }
+
+    static int bin_of(const range& r, double x) {
+        const double at = (x * r.pre - r.lo * r.pre) * r.scale;
+        return at < static_cast<double>(r.bins) ? static_cast<int>(at) : r.bins - 1;
+    }
+
+    static void set_bins(range* r, int bins);
+    void note(var_state& v, int64_t rank, double value);
+
+    std::vector<var_state> vars_;
+    size_t bins_, keep_;
+    size_t nbins_ = 0, nkept_ = 0, nclasses_ = 0;
+    int passes_ = 0;
+};
