@@ -29,6 +29,16 @@ double pct_between(double a, double b, double frac) {
     return a + frac * d;
 }
 
+std::vector<int64_t> pct_ranks(int64_t n) {
+    std::vector<int64_t> r;
+    for (double p : pct_points) {
+        pctpos at = pct_position(n, p);
+        r.push_back(at.lo);
+        if (at.frac > 0.0) r.push_back(at.lo + 1);
+    }
+    return r;
+}
+
 namespace {
 
 // Powers of ten up to 10^22 are exact doubles.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The percentiles a variable's screen shows (the 5th to the 95th), as
 // fractions.
@@ -23,6 +24,20 @@ pctpos pct_position(int64_t n, double p);
 
 // The value at FRAC between A = x[lo] and B = x[lo + 1].
 double pct_between(double a, double b, double frac);
+
+// The ranks of the order statistics the percentiles of N values need.
+std::vector<int64_t> pct_ranks(int64_t n);
+
+// The percentiles of N values into OUT (pct_count of them), RANK giving
+// the value of each rank pct_ranks named.
+template <class F>
+void pct_values(int64_t n, F rank, double* out) {
+    for (int i = 0; i < pct_count; ++i) {
+        pctpos at = pct_position(n, pct_points[i]);
+        const double a = rank(at.lo);
+        out[i] = at.frac > 0.0 ? pct_between(a, rank(at.lo + 1), at.frac) : a;
+    }
+}
 
 // The classes of a table of many distinct values: COUNT classes of a round
 // WIDTH (mant times 10 to the power exp10, mant 1, 2 or 5) whose limits are

@@ -21,6 +21,12 @@ constexpr int table_row = 8;
 constexpr int line_cols = 78;
 constexpr int fields_cols = 40;  // the fields of a row before its bar, unless a wide number asks more
 
+// LINE to the report without its trailing blanks.
+void put(FILE* report, const std::string& line) {
+    const size_t end = line.find_last_not_of(' ');
+    std::fprintf(report, "%s\n", end == std::string::npos ? "" : line.substr(0, end + 1).c_str());
+}
+
 // Waits for a key: 0, or -1 for F10.
 int page_wait() { return statusline(0x30, 2, 1, 1) == '*' ? -1 : 0; }
 
@@ -138,7 +144,7 @@ int percentiles_screen(const fd_var& v, FILE* report) {
     std::vector<std::string> lines = pct_lines(v);
     for (size_t i = 0; i < lines.size(); ++i)
         putat(0x0E, 9 + static_cast<int>(i), 1, lines[i]);
-    for (const auto& l : lines) std::fprintf(report, "%s\n", l.c_str());
+    for (const auto& l : lines) put(report, l);
     std::fputs("\n", report);
     return page_wait();
 }
@@ -149,7 +155,10 @@ int table_pages(const fd_var& v, FILE* report) {
     std::string head = numtext("(%d) Variable Name = %-15s  N = %" PRId64 "   ", v.number, v.name,
                                v.first.n) +
                        t.title;
-    std::fprintf(report, "%s\n\n%s\n%s\n", head.c_str(), t.heading.c_str(), t.rule.c_str());
+    put(report, head);
+    put(report, "");
+    put(report, t.heading);
+    put(report, t.rule);
     size_t at = 0;
     do {
         clearlines();
@@ -167,8 +176,8 @@ int table_pages(const fd_var& v, FILE* report) {
             if (halves / 2 > 0) fillcells(0x0A, table_row + r, col, halves / 2, 0xDB);
             if (halves % 2) fillcells(0x0A, table_row + r, col + halves / 2, 1, 0xDD);
             const int stars = (halves + 1) / 2;
-            std::fprintf(report, "%-*s %s\n", t.width, row.fields.c_str(),
-                         std::string(static_cast<size_t>(stars), '*').c_str());
+            put(report, numtext("%-*s %s", t.width, row.fields.c_str(),
+                                std::string(static_cast<size_t>(stars), '*').c_str()));
         }
         if (page_wait() == -1) {
             std::fputs("\n", report);
@@ -186,7 +195,9 @@ int empty_variable(const fd_var& v, FILE* report) {
     const char* const lines[] = {"", first, " every case misses it. ", ""};
     std::vector<std::string> name;
     name_line(v, &name);
-    std::fprintf(report, "%s\nNo values: every case misses this variable.\n\n", name[0].c_str());
+    put(report, name[0]);
+    put(report, "No values: every case misses this variable.");
+    put(report, "");
     return askwindow(lines, {.hints = 2}) == '*' ? -1 : 0;
 }
 

@@ -177,25 +177,10 @@ void none_retained() {
     askwindow(lines, {.attr = 0x4F});
 }
 
-// The ranks of the order statistics behind the percentiles of N values.
-std::vector<int64_t> wanted_ranks(int64_t n) {
-    std::vector<int64_t> r;
-    for (double p : pct_points) {
-        pctpos at = pct_position(n, p);
-        r.push_back(at.lo);
-        if (at.frac > 0.0) r.push_back(at.lo + 1);
-    }
-    return r;
-}
-
 // The percentiles of V from the value of each rank.
 template <class F>
 void set_percentiles(fd_var* v, F rank) {
-    for (int i = 0; i < pct_count; ++i) {
-        pctpos at = pct_position(v->first.n, pct_points[i]);
-        const double a = rank(at.lo);
-        v->pct[i] = at.frac > 0.0 ? pct_between(a, rank(at.lo + 1), at.frac) : a;
-    }
+    pct_values(v->first.n, rank, v->pct);
     v->pct_ok = true;
 }
 
@@ -209,7 +194,7 @@ int later_passes(std::vector<fd_var>& vars, first_state& first, rawpass& p0) {
         if (v.first.n == 0 || v.first.few() || v.overflow) continue;
         v.cls = choose_classes(v.first.min, v.first.max);
         slot[j] = finder.add_variable(v.first.n, v.first.min, v.first.max,
-                                      wanted_ranks(v.first.n), &v.cls);
+                                      pct_ranks(v.first.n), &v.cls);
     }
     while (finder.plan()) {
         later_state st(&finder, &slot);
