@@ -6,10 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "stats/isa.h"
 #include "stats/packed.h"
 #include "stats/scaling.h"
-
-#include "stats/isa.h"
 
 #if TARN_X86
 #include <immintrin.h>
@@ -45,6 +44,7 @@ inline void add_to(double* hi, double* lo, dd x) {
     *hi = t;
 }
 
+// A sum and the low part gathered beside it, as one normalised pair.
 inline dd pair(double hi, double lo) { return two_sum(hi, lo); }
 
 void set_scale(crossdd* a, int i, double scale) {
