@@ -95,11 +95,15 @@ std::string summary_text(const char* header, int64_t cases, int n,
                          const double* sds, const double* corr) {
     std::string out;
     out.reserve(static_cast<size_t>(120 + 40 * n + 20 * packed_size(n)));
-    out += header;
+    // Header and names go out in the terminal's encoding, UTF-8.
+    out += text_out(header);
     out += para;
     appendf(&out, "%" PRId64 " %d S ", cases, n);
     out += para;
-    for (int i = 0; i < n; ++i) appendf(&out, "%.*s ", raw_name_len, names[i]);
+    for (int i = 0; i < n; ++i) {
+        out += text_out(std::string_view(names[i], strnlen(names[i], raw_name_len)));
+        out += ' ';
+    }
     out += para;
     for (int i = 0; i < n; ++i) appendf(&out, "%0.14f ", means[i]);
     out += para;
@@ -146,8 +150,7 @@ int write_summary_file(int64_t cases, int n, const double* corr, const double* m
         return -1;
     }
     onemoment("Your disk file is being written.");
-    // Header and names go out in the terminal's encoding, UTF-8.
-    std::string text = text_out(summary_text(header, cases, n, names, means, sds, corr));
+    std::string text = summary_text(header, cases, n, names, means, sds, corr);
     bool ok = out_write(&out, text) == 0;
     if (out_close(&out, ok) != 0) {
         outfile_failed(name);

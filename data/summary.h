@@ -22,8 +22,9 @@
 // Variables a summary data file may hold.
 constexpr int summary_max_vars = 51;
 
-// The whole text of a summary data file for HEADER, CASES, the N variables
-// NAMES, MEANS, SDS and the packed correlations CORR.
+// The whole text of a summary data file (header and names in UTF-8) for
+// HEADER, CASES, the N variables NAMES, MEANS, SDS and the packed
+// correlations CORR.
 std::string summary_text(const char* header, int64_t cases, int n,
                          const char (*names)[raw_name_len + 1], const double* means,
                          const double* sds, const double* corr);

@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < got; ++i) {
         const token_m* t = m.token();
         FUZZ_CHECK(whole(t), "name %d the model does not have whole", i);
-        size_t len = std::min(t->text.size(), size_t{raw_name_len});
-        FUZZ_CHECK(std::memcmp(names[i], t->text.data(), len) == 0 && names[i][len] == 0,
+        const std::string want = model_name(t->text);
+        FUZZ_CHECK(std::memcmp(names[i], want.data(), want.size()) == 0 &&
+                       names[i][want.size()] == 0,
                    "name %d differs", i);
     }
     if (got < n) {

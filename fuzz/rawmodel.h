@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/rawfile.h"
+#include "platform/cp437.h"
 
 inline bool space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -52,6 +53,13 @@ struct token_m {
     bool cut;
 };
 
+// A name token as the readers keep it: in the code page, cut to
+// raw_name_len characters.
+inline std::string model_name(const std::string& tok) {
+    std::string n = cp437_from_utf8(tok);
+    return n.substr(0, raw_name_len);
+}
+
 struct model {
     std::string header;
     std::vector<token_m> tokens;
@@ -74,8 +82,11 @@ struct model {
             rest = file.substr(line.size());
         }
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        header.assign(line.substr(0, raw_header_len));
+        // The first bytes of the line, enough for raw_header_len characters
+        // of UTF-8, in the code page, then cut to that many.
+        header = cp437_from_utf8(line.substr(0, raw_header_len * 4));
         header.resize(std::strlen(header.c_str()));  // a C string: a NUL ends it
+        if (header.size() > raw_header_len) header.resize(raw_header_len);
         rest = rest.substr(0, rest.find('\x1a'));
         size_t i = 0;
         while (i < rest.size()) {

@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             wgroup = 1, windex = i;
             break;
         }
-        size_t len = std::min(t->text.size(), size_t{raw_name_len});
-        FUZZ_CHECK(std::memcmp(names[i], t->text.data(), len) == 0 && names[i][len] == 0,
+        const std::string want = model_name(t->text);
+        FUZZ_CHECK(std::memcmp(names[i], want.data(), want.size()) == 0 &&
+                       names[i][want.size()] == 0,
                    "name %d differs", i);
     }
     struct grp {
