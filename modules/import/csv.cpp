@@ -94,7 +94,7 @@ csvdialect csv_detect(std::string_view s) {
     return d;
 }
 
-csvreader::csvreader(size_t block) : size_(block > 0 ? block : 1), buf_(new char[size_]) {
+csvreader::csvreader(size_t block) : size_(block > 4 ? block : 4), buf_(new char[size_]) {
     use(dialect_);
 }
 
@@ -170,7 +170,14 @@ int csvreader::quick() {
         while (t > s && (t[-1] == ' ' || (tabs && t[-1] == '\t'))) --t;
         size_t len = static_cast<size_t>(t - s);
         bool cut = len > csv_max_cell;
-        views_.emplace_back(s, cut ? csv_max_cell : len);
+        if (cut) {
+            // What is kept of a cut cell loses its trailing blanks too, as
+            // the full reader keeps it.
+            t = s + csv_max_cell;
+            while (t > s && (t[-1] == ' ' || (tabs && t[-1] == '\t'))) --t;
+            len = static_cast<size_t>(t - s);
+        }
+        views_.emplace_back(s, len);
         cuts_.push_back(cut);
         if (views_.size() > static_cast<size_t>(csv_max_cells)) return -1;
         if (q == last) break;

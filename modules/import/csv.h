@@ -41,6 +41,8 @@ enum {
 
 class csvreader {
 public:
+    // A reader with blocks of BLOCK bytes (at least 4, so that the first
+    // block holds a byte-order mark whole).
     explicit csvreader(size_t block = size_t{1} << 20);
 
     // Starts reading FD, from where it stands, and reads its first block

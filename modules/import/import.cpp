@@ -363,6 +363,9 @@ int importer::write(const std::string& outname) {
     for (const auto& c : cols) kept += c.keep;
     std::string title = text_in(std::string("Imported from ") + name);
     if (title.size() > static_cast<size_t>(raw_header_len)) title.resize(raw_header_len);
+    // The header is one line, whatever the file's name holds.
+    for (char& c : title)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
     std::string text = raw_head_text(text_out(title).c_str(), false, rows, kept, &code);
     size_t width = 0;
     for (const auto& c : cols) {
