@@ -1,4 +1,5 @@
-// Host files for the command-line programs.
+// Host files for the command-line programs, through the calls of
+// platform/sys where it has them.
 #include "platform/hostfile.h"
 
 #include <fcntl.h>
@@ -9,12 +10,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/sys.h"
+
 int host_open_read(const char* path) {
     if (path[0] == '-' && path[1] == 0) return STDIN_FILENO;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = sys_open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (sys_fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         errno = EISDIR;
         return -1;
@@ -24,8 +27,8 @@ int host_open_read(const char* path) {
 
 long host_read(int fd, char* buf, size_t n) {
     for (;;) {
-        ssize_t got = read(fd, buf, n);
-        if (got >= 0) return static_cast<long>(got);
+        long got = sys_read(fd, buf, n);
+        if (got >= 0) return got;
         if (errno != EINTR) return -1;
     }
 }
@@ -55,7 +58,7 @@ int host_scratch() {
     std::string base = dir && *dir ? dir : "/tmp";
     int fd = -1;
 #ifdef O_TMPFILE
-    fd = open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    fd = sys_open(base.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0) return fd;
 #endif
     std::string path = base + "/tarn-XXXXXX";
@@ -67,7 +70,7 @@ int host_scratch() {
 
 int host_stamp_of(int fd, host_stamp* st) {
     struct stat s;
-    if (fstat(fd, &s) != 0) return -1;
+    if (sys_fstat(fd, &s) != 0) return -1;
     st->regular = S_ISREG(s.st_mode);
     st->size = static_cast<int64_t>(s.st_size);
     st->mtime_ns = static_cast<int64_t>(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec;
@@ -76,11 +79,11 @@ int host_stamp_of(int fd, host_stamp* st) {
 
 bool host_exists(const char* path) {
     struct stat st;
-    return lstat(path, &st) == 0;
+    return sys_lstat(path, &st) == 0;
 }
 
 bool host_is_file(const char* path, int fd) {
     struct stat a, b;
-    return stat(path, &a) == 0 && fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
+    return sys_stat(path, &a) == 0 && sys_fstat(fd, &b) == 0 && a.st_dev == b.st_dev &&
            a.st_ino == b.st_ino;
 }
