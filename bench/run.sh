@@ -146,14 +146,17 @@ bench_case() {
     if [ -n "${BENCH_ONLY:-}" ] && ! [[ $1 =~ $BENCH_ONLY ]]; then return; fi
     names+=("$1") programs+=("$2") sets+=("$3") keyfns+=("$4") checkfns+=("$5") targets+=("$6")
 }
-bench_case onevar onevar 1000000x10 onevar_plain_keys onevar_plain_check 1.4
-bench_case onevar+means onevar 1000000x10 onevar_means_keys onevar_means_check 1.7
-bench_case rtable-listwise rtable 200000x51 rtable_listwise_keys rtable_check 2.5
-# Pairwise at most 1.5 times listwise (checked below when both run): 1.5 * 2.5.
-bench_case rtable-pairwise rtable 200000x51 rtable_pairwise_keys rtable_check 3.75
-# LINFIT's pass (double-double sums) at most 2 times RTABLE listwise (checked
-# below): 2 * 2.5.
-bench_case linfit linfit 200000x51 linfit_keys linfit_check 5.0
+# Each instruction target lies within 14% above the figure of the code as it
+# stands, so that a regression of 15% fails it (and BENCH_TIGHTEN=0.87 fails
+# every one): ONEVAR 0.479, with the means 0.545, RTABLE listwise 1.109 and
+# pairwise 1.329, LINFIT (double-double sums) 1.504; pairwise 1.198 times
+# listwise and LINFIT 1.356 times (compared below). A change that moves a
+# figure for good moves its target with it, in the same commit.
+bench_case onevar onevar 1000000x10 onevar_plain_keys onevar_plain_check 0.54
+bench_case onevar+means onevar 1000000x10 onevar_means_keys onevar_means_check 0.62
+bench_case rtable-listwise rtable 200000x51 rtable_listwise_keys rtable_check 1.26
+bench_case rtable-pairwise rtable 200000x51 rtable_pairwise_keys rtable_check 1.51
+bench_case linfit linfit 200000x51 linfit_keys linfit_check 1.71
 
 ncases=${#names[@]}
 if [ "$ncases" = 0 ] && ! [[ threads =~ $BENCH_ONLY ]] && ! [[ csv =~ $BENCH_ONLY ]]; then
@@ -359,10 +362,37 @@ compare() {
     verdict $ok
     echo "$label ($basis): ${ratio}   (target <= ${target}: $said)"
 }
-compare rtable-pairwise rtable-listwise 1.5 "rtable pairwise / listwise"
+compare rtable-pairwise rtable-listwise 1.36 "rtable pairwise / listwise"
 # LINFIT's raw data pass does the work of RTABLE listwise in double-double:
 # an exact product and a compensated sum for every pair of variables.
-compare linfit rtable-listwise 2.0 "linfit / rtable listwise"
+compare linfit rtable-listwise 1.54 "linfit / rtable listwise"
+# ONEVAR on one thread with the means against without them, in wall time:
+# interleaved pairs on the same file, the median of their ratios at most
+# 1.35 (the logarithms and reciprocals of the means go several values at
+# a time, stats/means).
+means_pairs() {
+    local plain= means= c r ratios=() a b
+    for ((c = 0; c < ncases; c++)); do
+        [ "${names[$c]}" = onevar ] && plain=$c
+        [ "${names[$c]}" = onevar+means ] && means=$c
+    done
+    if [ -z "$plain" ] || [ -z "$means" ]; then return; fi
+    big=$(data_file "${sets[$plain]}" 1)
+    for ((r = 0; r < pairs; r++)); do
+        TARN_THREADS=1 measure_case "$plain" "$big"
+        a=$secs
+        TARN_THREADS=1 measure_case "$means" "$big"
+        b=$secs
+        ratios+=("$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.4f", b / a}')")
+    done
+    local rmin rmed rmax target ok
+    read -r rmin rmed rmax <<< "$(spread "${ratios[@]}")"
+    target=$(mul 1.35 "$tighten")
+    ok=0; le "$rmed" "$target" && ok=1
+    verdict $ok
+    echo "onevar with the means / without, one thread (time, $pairs pairs): median ${rmed} (min ${rmin}, max ${rmax})   (target <= ${target}: $said)"
+}
+means_pairs
 # The data pass on several threads, with verdicts of its own (bench/threads.sh);
 # BENCH_ONLY=threads runs it alone.
 if [ -z "${BENCH_ONLY:-}" ] || [[ threads =~ $BENCH_ONLY ]]; then

@@ -1,25 +1,39 @@
 #!/usr/bin/env bash
-# make bench, the data pass on several threads: ONEVAR and RTABLE listwise on
-# generated files of more than 500 MB, timed at 1, 2, 4 and 8 threads
-# (TARN_THREADS) and on every core (the setting unset) beside the page-cache
-# read of the same file (cat to /dev/null) and the bare one-thread parse
-# (bench_bare), all in one run; and printer.wrk compared byte for byte for 1,
-# 2, 3, 8 and 15 threads on those files and on the NIST sets (cut into pieces
-# of 7 bytes, TARN_PIECE, so that even these small files are read in many
-# pieces). The runs go in interleaved rounds (BENCH_REPEAT, 5), each figure
-# a median over them; the processor time (user and system) of the runs shows
-# what the threads cost beside what they save, which a machine busy with
-# other work cannot show in the elapsed times.
+# make bench, the data pass on several threads: ONEVAR and RTABLE listwise
+# (51 variables) on generated files of more than 2 GB, timed at 1, 2, 4 and
+# 8 threads (TARN_THREADS) and on every core (the setting unset) beside a
+# page-cache read of the same file on as many threads (bench_pread: pread
+# of disjoint blocks, for the record), and on every core again while the
+# bench keeps as many CPU-bound processes running as there are cores (each
+# a shell loop under timeout, so that none outlives the bench by more than
+# a couple of minutes; they are ended as soon as the run is over); and
+# printer.wrk compared byte for byte for 1, 2, 3, 4, 8 and 15 threads and
+# every core, quiet and loaded, on those files and on the NIST sets (cut
+# into pieces of 7 bytes, TARN_PIECE, so that even these small files are
+# read in many pieces). The runs go in interleaved rounds (BENCH_REPEAT, 5),
+# each figure a median over them; the ratios judged are the medians of the
+# ratios within each round. The processor time (user and system) of the
+# runs shows what the threads cost beside what they save, which a machine
+# busy with other work cannot show in the elapsed times. The bare
+# one-thread parse (bench_bare) is timed once a file, for the record.
 #
-# Targets: ONEVAR at 8 threads at least 1000 MB/s, and on every core of a
-# machine of 15 cores or more within 2.5 times the time of the page-cache
-# read (the cat); RTABLE listwise at 8 threads at least 5 times as fast as
-# on one; every printer.wrk the same for every thread count. A missed target
-# says "NOT met" and the script ends with status 1 after printing
-# everything.
+# Targets, for a machine of C cores (t8 = the smaller of 8 and C):
+#   - ONEVAR at 8 threads at least 1000 * t8 / 8 MB/s;
+#   - RTABLE listwise at 8 threads at least 5 * t8 / 8 times as fast as on
+#     one;
+#   - on every core with C CPU-bound processes beside it, each program at
+#     least 40% of its quiet throughput on every core (loaded time at most
+#     2.5 times the quiet time; a fair share of the machine is 50%);
+#   - peak memory below 64 MB on every core, quiet or loaded, and below
+#     32 MB on one thread;
+#   - every printer.wrk the same for every thread count.
+# A missed target says "NOT met" and the script ends with status 1 after
+# printing everything.
 #
 # Settings: BENCH_SCALE=K divides the cases of both files by K (to try the
-# script quickly; the figures are then not the real ones); BENCH_REPEAT=N.
+# script quickly; the figures are then not the real ones); BENCH_REPEAT=N;
+# BENCH_TIGHTEN=F multiplies the ratio targets (a speed-up or share to
+# reach is divided by F).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,6 +42,7 @@ data=$root/bench/data
 run=$data/threads
 scale=${BENCH_SCALE:-1}
 repeat=${BENCH_REPEAT:-5}
+tighten=${BENCH_TIGHTEN:-1}
 mkdir -p "$data"
 rm -rf "$run"
 mkdir -p "$run"
@@ -62,8 +77,9 @@ median() { printf '%s\n' "$@" | sort -g | awk '{v[NR] = $1} END {print v[int((NR
 mbs() { awk -v b="$1" -v t="$2" 'BEGIN {printf "%.0f", b / t / 1e6}'; }
 
 # One run of PROGRAM with KEYS in $run, THREADS threads (and the setting
-# given as the fourth argument, if any): sets secs; printer.wrk is kept as
-# $run/out.THREADS. A run that fails ends the script.
+# given as the fourth argument, if any): sets secs, cpu and peak (kB);
+# printer.wrk is kept as $run/out.THREADS, or $run/out.NAME when a fifth
+# argument names it. A run that fails ends the script.
 run_prog() {
     local prog=$1 keys=$2 threads=$3 extra=${4:-} user sys
     rm -f "$run/printer.wrk"
@@ -74,7 +90,7 @@ run_prog() {
     local t0 t1
     t0=$(now)
     if ! (cd "$run" && env $extra "${setting[@]}" TARN_KEYS=keys.txt \
-        /usr/bin/time -o time.txt -f "%U %S" "$build/$prog" > /dev/null 2>&1); then
+        /usr/bin/time -o time.txt -f "%U %S %M" "$build/$prog" > /dev/null 2>&1); then
         echo "threads: $prog on $threads threads failed" >&2
         exit 2
     fi
@@ -83,11 +99,11 @@ run_prog() {
         echo "threads: $prog on $threads threads wrote no report" >&2
         exit 2
     fi
-    mv "$run/printer.wrk" "$run/out.$threads"
+    mv "$run/printer.wrk" "$run/out.${5:-$threads}"
     # The elapsed time from the clock to the nanosecond (time's own has
     # hundredths only, too coarse for a pass of a tenth of a second).
     secs=$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}')
-    read -r user sys < "$run/time.txt"
+    read -r user sys peak < "$run/time.txt"
     cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN {printf "%.2f", u + s}')
 }
 
@@ -107,8 +123,9 @@ compare_outputs() {
     if [ -z "$differ" ]; then echo same; else echo "differs at$differ"; fi
 }
 
-declare -A eight speedup8 tocat
+declare -A eight speedup8 share
 cores=$(nproc)
+t8=$((cores < 8 ? cores : 8))
 # Seconds that COMMAND ... takes, to 0.1 ms, started as run_prog starts a
 # program (a subshell, env and time before it), so that both times hold the
 # same cost of starting.
@@ -120,12 +137,44 @@ timed() {
     awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.4f", b - a}'
 }
 
-# The runs of a file go in rounds: each round times the cat, the bare parse
-# and the program at 1, 2, 4 and 8 threads and on every core, one after the
-# other, so that a change in the machine's load between rounds falls on all
-# of them alike. Each figure is the median over the rounds; the ratios the
-# targets judge (8 threads against 1, every core against the cat) are the
-# medians of the ratios within each round.
+# As many CPU-bound processes as there are cores, each a shell loop that
+# timeout ends after spin_bound seconds should the bench not end it first.
+spin_bound=120
+spinners=()
+spin() {
+    local i
+    for ((i = 0; i < cores; i++)); do
+        timeout "$spin_bound" bash -c 'while :; do :; done' &
+        spinners+=($!)
+    done
+    sleep 0.3  # every one of them running
+}
+unspin() {
+    [ ${#spinners[@]} -eq 0 ] && return
+    kill "${spinners[@]}" 2> /dev/null || true
+    wait "${spinners[@]}" 2> /dev/null || true
+    spinners=()
+}
+trap unspin EXIT
+
+# Peak memory of every run, in kB: of the runs on one thread and on more.
+peak_one=0 peak_more=0
+note_peak() {  # note_peak THREADS
+    if [ "$1" = 1 ]; then
+        [ "$peak" -gt "$peak_one" ] && peak_one=$peak
+    else
+        [ "$peak" -gt "$peak_more" ] && peak_more=$peak
+    fi
+    return 0
+}
+
+# The runs of a file go in rounds: each round times the parallel
+# page-cache read and the program at 1, 2, 4 and 8 threads and on every
+# core, one after the other, then starts the spinners, times the program
+# on every core beside them and ends them; so a change in the machine's
+# load between rounds falls on all of them alike. Each figure is the
+# median over the rounds; the ratios the targets judge (8 threads against
+# 1, loaded against quiet) are the medians of the ratios within each round.
 bench_file() {  # bench_file NAME PROGRAM KEYFN FILE VARS
     local name=$1 prog=$2 keyfn=$3 file=$4 vars=$5 bytes keys i t
     bytes=$(stat -c %s "$file")
@@ -133,27 +182,33 @@ bench_file() {  # bench_file NAME PROGRAM KEYFN FILE VARS
     keys=$("$keyfn" "$(basename "$file")" "$vars")
     cat "$file" > /dev/null
     local counts="1 2 4 8 all"
-    local cats=() bares=() speedups=() catratios=()
+    local preads=() speedups=() shares=() loaded=() loaded_cpu=()
     declare -A times cpus
+    local bare_t
+    bare_t=$(timed "$build/bench/bench_bare" "$file")
     for ((i = 0; i < repeat; i++)); do
-        local c one
-        c=$(timed cat "$file")
-        cats+=("$c")
-        bares+=("$(timed "$build/bench/bench_bare" "$file")")
+        local one quiet
+        preads+=("$(timed "$build/bench/bench_pread" "$file")")
         for t in $counts; do
             run_prog "$prog" "$keys" "$t"
+            note_peak "$t"
             times[$t]="${times[$t]:-} $secs"
             cpus[$t]="${cpus[$t]:-} $cpu"
             [ "$t" = 1 ] && one=$secs
             [ "$t" = 8 ] && speedups+=("$(awk -v a="$one" -v b="$secs" 'BEGIN {printf "%.4f", a / b}')")
-            [ "$t" = all ] && catratios+=("$(awk -v a="$secs" -v b="$c" 'BEGIN {printf "%.4f", a / b}')")
+            [ "$t" = all ] && quiet=$secs
         done
+        spin
+        run_prog "$prog" "$keys" all "" loaded
+        unspin
+        note_peak all
+        loaded+=("$secs") loaded_cpu+=("$cpu")
+        shares+=("$(awk -v q="$quiet" -v l="$secs" 'BEGIN {printf "%.4f", q / l}')")
     done
-    local cat_t bare_t
-    cat_t=$(median "${cats[@]}")
-    bare_t=$(median "${bares[@]}")
+    local pread_t
+    pread_t=$(median "${preads[@]}")
     echo "$name on $(basename "$file") ($((bytes / 1000000)) MB), median of $repeat rounds:"
-    echo "  cat to /dev/null: $(mbs "$bytes" "$cat_t") MB/s; bare one-thread parse: $(mbs "$bytes" "$bare_t") MB/s"
+    echo "  page-cache read, pread on $cores threads: $(mbs "$bytes" "$pread_t") MB/s (${pread_t} s); bare one-thread parse: $(mbs "$bytes" "$bare_t") MB/s"
     for t in $counts; do
         local med
         # shellcheck disable=SC2086
@@ -163,33 +218,38 @@ bench_file() {  # bench_file NAME PROGRAM KEYFN FILE VARS
         # shellcheck disable=SC2086
         echo "  $label: $(mbs "$bytes" "$med") MB/s (${med} s; processor time $(median ${cpus[$t]}) s)"
         [ "$t" = 8 ] && eight[$name]=$med
+        [ "$t" = all ] && echo "    against the page-cache read: $(awk -v a="$med" -v b="$pread_t" 'BEGIN {printf "%.1f", a / b}') times its time"
     done
+    local lmed
+    lmed=$(median "${loaded[@]}")
+    echo "  every core beside $cores CPU-bound processes: $(mbs "$bytes" "$lmed") MB/s (${lmed} s; processor time $(median "${loaded_cpu[@]}") s)"
     speedup8[$name]=$(median "${speedups[@]}")
-    tocat[$name]=$(median "${catratios[@]}")
-    echo "  within a round: 8 threads ${speedup8[$name]} times as fast as 1; every core ${tocat[$name]} times the time of the cat"
+    share[$name]=$(median "${shares[@]}")
+    echo "  within a round: 8 threads ${speedup8[$name]} times as fast as 1; loaded every core ${share[$name]} of the quiet throughput"
     for t in 3 15; do run_prog "$prog" "$keys" "$t"; done
     local same
-    same=$(compare_outputs 2 3 4 8 15)
+    same=$(compare_outputs 2 3 4 8 15 all loaded)
     verdict "$([ "$same" = same ] && echo 1 || echo 0)"
-    echo "  printer.wrk for 1, 2, 3, 4, 8 and 15 threads: $same   ($said)"
+    echo "  printer.wrk for 1, 2, 3, 4, 8 and 15 threads and every core, quiet and loaded: $same   ($said)"
     eval "bytes_$name=$bytes"
 }
 
-onevar_file=$(gen $((6800000 / scale)) 10)
-rtable_file=$(gen $((1300000 / scale)) 51)
+onevar_file=$(gen $((27200000 / scale)) 10)
+rtable_file=$(gen $((5300000 / scale)) 51)
 echo
 [ "$scale" != 1 ] && echo "(BENCH_SCALE=$scale: small files, figures not the real ones)"
+[ "$tighten" != 1 ] && echo "(BENCH_TIGHTEN=$tighten: every ratio target tightened by $tighten)"
 # What the machine gives 8 threads now: 8 bare passes at once against one,
 # taken just before each file's rounds. On a machine busy with other work
 # this is well below 8, and so is every speed-up after it; where one core
 # alone runs faster than each of eight together, it is below 8 too.
 declare -A machine8
 machine_speedup() {  # machine_speedup NAME FILE
-    local t0 t1 t2 i
+    local t0 t1 t2 i f=$2
     t0=$(now)
-    "$build/bench/bench_bare" "$2" > /dev/null
+    "$build/bench/bench_bare" "$f" > /dev/null
     t1=$(now)
-    for ((i = 0; i < 8; i++)); do "$build/bench/bench_bare" "$2" > /dev/null & done
+    for ((i = 0; i < 8; i++)); do "$build/bench/bench_bare" "$f" > /dev/null & done
     wait
     t2=$(now)
     machine8[$1]=$(awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {printf "%.1f", 8 * (b - a) / (c - b)}')
@@ -200,28 +260,33 @@ bench_file onevar onevar onevar_keys "$onevar_file" 10
 machine_speedup rtable "$rtable_file"
 bench_file rtable rtable rtable_keys "$rtable_file" 51
 
+# The targets for this machine's cores, tightened by BENCH_TIGHTEN.
+rate_target=$(awk -v t="$t8" -v f="$tighten" 'BEGIN {printf "%.0f", 1000 * t / 8 / f}')
+speedup_target=$(awk -v t="$t8" -v f="$tighten" 'BEGIN {printf "%.2f", 5 * t / 8 / f}')
+share_target=$(awk -v f="$tighten" 'BEGIN {printf "%.2f", 0.40 / f}')
 ok=0
 rate=$(mbs "$bytes_onevar" "${eight[onevar]}")
-[ "$rate" -ge 1000 ] && ok=1
+[ "$rate" -ge "$rate_target" ] && ok=1
 verdict $ok
-echo "onevar at 8 threads: $rate MB/s   (target >= 1000 MB/s: $said)"
-# With every core of a machine of 15 or more, ONEVAR within 2.5 times the
-# time of the page-cache read of the same file. A machine of fewer cores
-# shows the figure without a verdict.
-ratio=$(awk -v r="${tocat[onevar]}" 'BEGIN {printf "%.2f", r}')
-if [ "$cores" -ge 15 ]; then
-    ok=0
-    awk -v r="$ratio" 'BEGIN {exit !(r <= 2.5)}' && ok=1
-    verdict $ok
-    echo "onevar on every core ($cores): $ratio times the page-cache read   (target <= 2.5: $said)"
-else
-    echo "onevar on every core ($cores): $ratio times the page-cache read   (judged on 15 cores or more only)"
-fi
+echo "onevar at 8 threads: $rate MB/s   (target >= $rate_target MB/s on $cores cores: $said)"
 ok=0
 speedup=$(awk -v s="${speedup8[rtable]}" 'BEGIN {printf "%.2f", s}')
-awk -v s="$speedup" 'BEGIN {exit !(s >= 5)}' && ok=1
+awk -v s="$speedup" -v t="$speedup_target" 'BEGIN {exit !(s >= t)}' && ok=1
 verdict $ok
-echo "rtable listwise, 8 threads against 1: ${speedup} times   (target >= 5: $said; the machine's own speed-up for 8 threads before these rounds: ${machine8[rtable]})"
+echo "rtable listwise, 8 threads against 1: ${speedup} times   (target >= $speedup_target on $cores cores: $said; the machine's own speed-up for 8 threads before these rounds: ${machine8[rtable]})"
+for name in onevar rtable; do
+    ok=0
+    s=$(awk -v s="${share[$name]}" 'BEGIN {printf "%.2f", s}')
+    awk -v s="$s" -v t="$share_target" 'BEGIN {exit !(s >= t)}' && ok=1
+    verdict $ok
+    echo "$name on every core beside $cores CPU-bound processes: $s of its quiet throughput   (target >= $share_target: $said)"
+done
+ok=0
+mem_more=$(awk -v f="$tighten" 'BEGIN {printf "%.0f", 64 * 1024 * f}')
+mem_one=$(awk -v f="$tighten" 'BEGIN {printf "%.0f", 32 * 1024 * f}')
+[ "$peak_more" -lt "$mem_more" ] && [ "$peak_one" -lt "$mem_one" ] && ok=1
+verdict $ok
+echo "peak memory: $peak_more kB on several threads, $peak_one kB on one   (target < $mem_more kB and < $mem_one kB: $said)"
 
 # The NIST sets, each in pieces of 7 bytes: ONEVAR with the means and RTABLE
 # (sets of 2 or more variables), the same printer.wrk on every thread count.
