@@ -7,13 +7,10 @@
 // says what happened, the program comes back (or ends with its fatal
 // screen), and nothing is lost: the data file is as it was, the report file
 // keeps what it held, and no stray file is left.
-#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +26,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/harness.h"
@@ -108,69 +104,42 @@ const std::string four_cases = "1 2\n2 4\n3 5\n4 9\n";
 // A run outside the harness, for what it cannot arrange: the program runs
 // in CWD with its key script, screen log and standard error in LOGS, as the
 // user nobody when NOBODY is set and this process is root (so that file
-// permissions hold), under a file size limit of FSIZE bytes when that is
-// not 0 (with SIGXFSZ ignored, so that a write past it fails as on a full
-// disk).
+// permissions hold). With FAULTS, the program's copy in tests/faulty runs
+// instead, with the fault-injecting stand-in for the platform's calls that
+// TARN_FAULTS sets (tests/faulty/from_env.cpp): a full disk, say.
 struct plain_run {
     int status = -1;
     std::string screens;  // the whole screen log
 };
 
 plain_run run_in(const std::string& prog, const std::string& cwd, const tempdir& logs,
-                 const std::string& keys, bool nobody = false, rlim_t fsize = 0) {
+                 const std::string& keys, bool nobody = false, const std::string& faults = "") {
     logs.write("keys.txt", keys);
     std::remove(logs.file("screen.log").c_str());
     if (nobody) {
         chmod(logs.path().c_str(), 0777);
         chmod(logs.file("keys.txt").c_str(), 0644);
     }
-    std::string exe = std::string(TARN_BUILD_DIR) + "/" + prog;
-    // The screen log goes through a pipe, which the limit does not touch.
-    // It is made before the program starts: made after, it could find the
-    // name free and make a plain file of it, under the limit.
-    const std::string fifo = logs.file("log.fifo");
-    if (fsize) {
-        std::remove(fifo.c_str());
-        mkfifo(fifo.c_str(), 0666);
-        chmod(fifo.c_str(), 0666);
-    }
+    std::string exe =
+        std::string(TARN_BUILD_DIR) + (faults.empty() ? "/" : "/tests/faulty/") + prog;
     pid_t pid = fork();
     if (pid == 0) {
         if (nobody && geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(125);
         }
         if (chdir(cwd.c_str()) != 0) _exit(126);
-        if (fsize) {
-            struct rlimit lim = {fsize, fsize};
-            setrlimit(RLIMIT_FSIZE, &lim);
-            std::signal(SIGXFSZ, SIG_IGN);
-        }
         setenv("TARN_KEYS", logs.file("keys.txt").c_str(), 1);
-        setenv("TARN_SCREENLOG", logs.file(fsize ? "log.fifo" : "screen.log").c_str(), 1);
+        setenv("TARN_SCREENLOG", logs.file("screen.log").c_str(), 1);
         unsetenv("TARN_SCREENLOG_ATTRS");
         unsetenv("TARN_PRINTER");
+        if (!faults.empty()) setenv("TARN_FAULTS", faults.c_str(), 1);
         if (!std::freopen(logs.file("stderr.txt").c_str(), "w", stderr)) _exit(124);
         execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     plain_run res;
-    std::thread reader;
-    if (fsize) {
-        reader = std::thread([&res, fifo] {
-            std::ifstream in(fifo, std::ios::binary);
-            res.screens.assign(std::istreambuf_iterator<char>(in),
-                               std::istreambuf_iterator<char>());
-        });
-    }
     res.status = wait_program(pid, prog);
-    if (fsize) {
-        // Should the program never have opened the pipe, the reader is let go.
-        int fd = open(logs.file("log.fifo").c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) close(fd);
-        reader.join();
-    } else {
-        res.screens = logs.read("screen.log");
-    }
+    res.screens = logs.read("screen.log");
     return res;
 }
 
@@ -279,62 +248,15 @@ TEST(hostile, raw_data_files) {
 
 namespace {
 
-// A directory on a full disk: a small tmpfs mounted in a temporary
-// directory and filled up, where the machine allows mounting; elsewhere the
-// directory of a tempdir, with a file size limit that lets no file grow
-// (the limit fill() gives, for the run).
-class full_disk {
-public:
-    full_disk() : path_(dir_.file("full")) {
-        fs::create_directory(path_);
-        mounted_ = mount("tarn-full", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
-    }
-    ~full_disk() {
-        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
-    }
-    full_disk(const full_disk&) = delete;
-    full_disk& operator=(const full_disk&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-    // Fills what is left of the disk; returns the file size limit the run
-    // must keep to (0 when the disk itself is full).
-    rlim_t fill() const {
-        // A limit of one byte: no file gets past its first byte, none grows.
-        if (!mounted_) return 1;
-        FILE* f = std::fopen(file("filler").c_str(), "wb");
-        std::string block(4096, 'x');
-        while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() &&
-               std::fflush(f) == 0) {
-        }
-        if (f) std::fclose(f);
-        // Byte by byte into the last block.
-        f = std::fopen(file("filler2").c_str(), "wb");
-        while (f && std::fputc('x', f) != EOF && std::fflush(f) == 0) {
-        }
-        if (f) std::fclose(f);
-        return 0;
-    }
-
-private:
-    tempdir dir_;
-    std::string path_;
-    bool mounted_ = false;
-};
-
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The names in PATH but the filler of a full disk.
+// The names in PATH.
 std::set<std::string> names_in(const std::string& path) {
     std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(path)) {
-        std::string f = e.path().filename().string();
-        if (f.rfind("filler", 0) != 0) out.insert(f);
-    }
+    for (const auto& e : fs::directory_iterator(path)) out.insert(e.path().filename().string());
     return out;
 }
 
@@ -369,8 +291,7 @@ TEST(hostile, places) {
         {"a full disk", "Can't close the PRINTER.WRK file", 1, "Can't close the PRINTER.WRK file",
          1, work_failed, 0},
         // The disk fills while the program runs: small new files still fit
-        // (LINFIT's corr.wrk), the report file cannot grow. A file size
-        // limit of the report file's size stands for it.
+        // (LINFIT's corr.wrk), the report file cannot grow.
         {"a disk that fills during the run", "Can't close the PRINTER.WRK file", 1,
          "Can't close the PRINTER.WRK file", 1, "Can't close the PRINTER.WRK file", 1},
     };
@@ -383,23 +304,21 @@ TEST(hostile, places) {
             const auto& p = progs[i];
             SCOPED_TRACE(std::string(p.prog) + ", " + c.what);
             tempdir dir, logs;
-            full_disk disk;
             const bool full = std::string(c.what) == "a full disk";
             const bool filling = std::string(c.what) == "a disk that fills during the run";
-            const std::string cwd = full ? disk.path() : dir.path();
+            // The disk's faults come from the stand-in for the platform's
+            // calls: no write takes a byte, or none to the report file.
+            const std::string faults =
+                full ? "write=0" : filling ? "name=printer.wrk write=0" : "";
+            const std::string cwd = dir.path();
             auto put = [&](const std::string& name, const std::string& text) {
                 std::ofstream(cwd + "/" + name, std::ios::binary) << text;
             };
-            // On a full disk the report file ends at the end of its last
-            // block, so that what is appended needs a block of its own.
-            const std::string before =
-                full || filling ? earlier + std::string(4095 - earlier.size(), '.') + "\n"
-                                : earlier;
+            const std::string before = earlier;
             put("tarn.sys", "1 1\n");
             put("printer.wrk", before);
             std::string input = "d.raw";
             bool nobody = false;
-            rlim_t limit = 0;
             std::set<std::string> expect = {"tarn.sys", "printer.wrk", "d.raw"};
             if (std::string(c.what) == "a directory") {
                 input = "adir";
@@ -419,9 +338,8 @@ TEST(hostile, places) {
                 chmod(dir.path().c_str(), 0555);
                 nobody = true;
             }
-            if (full) limit = disk.fill();
-            if (filling) limit = before.size();
-            plain_run r = run_in(p.prog, cwd, logs, keys_for(p.prog, input), nobody, limit);
+            plain_run r =
+                run_in(p.prog, cwd, logs, keys_for(p.prog, input), nobody, faults);
             chmod(dir.path().c_str(), 0700);
             if (nobody && geteuid() == 0 && r.status == 127 && r.screens.empty()) {
                 // The user nobody cannot reach the built program on this

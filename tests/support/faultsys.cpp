@@ -19,23 +19,34 @@
 
 namespace {
 
-faultplan plan;
 std::atomic<int> failed_writes{0}, failed_renames{0}, short_reads{0}, failed_reads{0};
-// The files of the plan opened as descriptors, by device and inode: the
-// descriptor's number may be taken by another file once it is closed.
-std::mutex files_mutex;
-std::set<std::pair<dev_t, ino_t>> files;
+
+// The plan, the table of calls, and the files of the plan opened as
+// descriptors, by device and inode (the descriptor's number may be taken
+// by another file once it is closed); made at first use, so that a
+// program can put the stand-in in place before its main.
+struct state {
+    faultplan plan;
+    sysio table;
+    std::mutex mutex;
+    std::set<std::pair<dev_t, ino_t>> files;
+};
+
+state& the() {
+    static state s;
+    return s;
+}
 
 bool matches(const char* path) {
-    const size_t n = std::strlen(path), k = plan.name.size();
-    return n >= k && plan.name.compare(0, k, path + n - k) == 0;
+    const size_t n = std::strlen(path), k = the().plan.name.size();
+    return n >= k && the().plan.name.compare(0, k, path + n - k) == 0;
 }
 
 bool planned(int fd) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return false;
-    std::lock_guard<std::mutex> lock(files_mutex);
-    return files.count({st.st_dev, st.st_ino}) > 0;
+    std::lock_guard<std::mutex> lock(the().mutex);
+    return the().files.count({st.st_dev, st.st_ino}) > 0;
 }
 
 // A stream of the plan opened for writing: the real one beneath it, and
@@ -48,8 +59,8 @@ struct counted {
 ssize_t counted_write(void* c, const char* buf, size_t n) {
     auto* w = static_cast<counted*>(c);
     size_t room = n;
-    if (plan.write_fails_at >= 0) {
-        const int64_t left = plan.write_fails_at - w->written;
+    if (the().plan.write_fails_at >= 0) {
+        const int64_t left = the().plan.write_fails_at - w->written;
         room = left <= 0 ? 0 : static_cast<size_t>(left) < n ? static_cast<size_t>(left) : n;
     }
     // What the disk takes reaches the file; the write fails beyond it.
@@ -97,8 +108,8 @@ int fault_open(const char* path, int flags, int mode) {
     const int fd = sys_host.open(path, flags, mode);
     struct stat st;
     if (fd >= 0 && matches(path) && ::fstat(fd, &st) == 0) {
-        std::lock_guard<std::mutex> lock(files_mutex);
-        files.insert({st.st_dev, st.st_ino});
+        std::lock_guard<std::mutex> lock(the().mutex);
+        the().files.insert({st.st_dev, st.st_ino});
     }
     return fd;
 }
@@ -106,16 +117,16 @@ int fault_open(const char* path, int flags, int mode) {
 // How much of a read of N bytes at byte AT of a planned file may be read:
 // -1 when the read fails there.
 long allowed(size_t n, int64_t at) {
-    if (plan.read_fails_at >= 0 && at >= plan.read_fails_at) {
+    if (the().plan.read_fails_at >= 0 && at >= the().plan.read_fails_at) {
         ++failed_reads;
         errno = EIO;
         return -1;
     }
     long k = static_cast<long>(n);
-    if (plan.read_fails_at >= 0 && at + k > plan.read_fails_at)
-        k = static_cast<long>(plan.read_fails_at - at);
-    if (plan.read_chunk > 0 && k > plan.read_chunk) {
-        k = plan.read_chunk;
+    if (the().plan.read_fails_at >= 0 && at + k > the().plan.read_fails_at)
+        k = static_cast<long>(the().plan.read_fails_at - at);
+    if (the().plan.read_chunk > 0 && k > the().plan.read_chunk) {
+        k = the().plan.read_chunk;
         ++short_reads;
     }
     return k;
@@ -134,7 +145,7 @@ long fault_pread(int fd, void* buf, size_t n, int64_t at) {
 }
 
 int fault_rename(const char* from, const char* to) {
-    if (plan.rename_fails && matches(to)) {
+    if (the().plan.rename_fails && matches(to)) {
         ++failed_renames;
         errno = EIO;
         return -1;
@@ -152,19 +163,17 @@ sysio table() {
     return t;
 }
 
-sysio standin;
-
 }  // namespace
 
 faultsys::faultsys(const faultplan& p) {
-    plan = p;
+    the().plan = p;
     failed_writes = failed_renames = short_reads = failed_reads = 0;
     {
-        std::lock_guard<std::mutex> lock(files_mutex);
-        files.clear();
+        std::lock_guard<std::mutex> lock(the().mutex);
+        the().files.clear();
     }
-    standin = table();
-    sys_use(&standin);
+    the().table = table();
+    sys_use(&the().table);
 }
 
 faultsys::~faultsys() { sys_use(nullptr); }
