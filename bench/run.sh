@@ -281,7 +281,10 @@ for ((c = 0; c < ncases; c++)); do
         ratios+=("$(awk -v a="$tp" -v b="$tb" 'BEGIN {printf "%.4f", a / b}')")
         [ "$kb" -gt "$peak_big" ] && peak_big=$kb
     done
-    for ((i = 0; i < 3; i++)); do
+    # As many runs on the small file as on the big one (three at least):
+    # how many blocks a run touches depends on how the system runs its
+    # threads, and the peaks compared are the largest of each.
+    for ((i = 0; i < (pairs > 3 ? pairs : 3); i++)); do
         measure_case "$c" "$small"
         [ "$kb" -gt "$peak_small" ] && peak_small=$kb
     done
