@@ -74,6 +74,7 @@ struct column {
     int64_t textline = 0;    // the line of the first such cell
     std::string textcell;    // its text (cut)
     bool keep = false;
+    bool rownames = false;   // left out as the row names
     std::string name;        // the variable name (code page 437)
 };
 
@@ -266,6 +267,7 @@ int importer::choose() {
     if (header && ncols > 1 && colname_clean(cols[0].head).empty()) {
         std::fprintf(err, "import: column 1 left out: it holds the row names%s\n",
                      shifted ? " (the header row has no cell for it)" : " (its header cell is empty)");
+        cols[0].rownames = true;
     } else {
         cols[0].keep = true;
     }
@@ -479,7 +481,7 @@ int importer::run() {
         if (c.keep) continue;
         std::fprintf(sum, "%s column %zu%s%s%s (%s)", any ? "," : "Left out:", i + 1,
                      c.head.empty() ? "" : " ", shown(c.head).c_str(), "",
-                     c.text ? "text" : "row names");
+                     c.rownames ? "row names" : "text");
         any = true;
     }
     if (any) std::fprintf(sum, ".\n");

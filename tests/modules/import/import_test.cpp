@@ -124,7 +124,8 @@ TEST(import, table_of_files) {
 // missing cells of each column and every name changed.
 TEST(import, summary) {
     tempdir dir;
-    dir.write("in.csv", "\"\",\"Solar R\",Wind,Species\n1,NA,7.4,setosa\n2,190,,x\n3,,8,y\n");
+    dir.write("in.csv",
+              "\"\",\"Solar R\",Wind,Species\n\"a\",NA,7.4,setosa\n\"b\",190,,x\n\"c\",,8,y\n");
     outcome o = run_import(dir, {"in.csv", "-o", "air.dat"});
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out,
