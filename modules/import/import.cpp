@@ -70,6 +70,7 @@ struct column {
     int64_t missing = 0;     // cells that mark a missing value
     int64_t atcode = 0;      // number cells equal to the code given
     uint16_t seen = 0;       // the codes tried that it holds
+    bool numbers = false;    // a cell holds a number
     bool text = false;       // a cell is neither a number nor a missing mark
     int64_t textline = 0;    // the line of the first such cell
     std::string textcell;    // its text (cut)
@@ -219,6 +220,7 @@ int importer::first_pass() {
             std::string_view cell = rd.cell(static_cast<int>(i));
             if (!o.has_code && csv_plain(cell)) {
                 c.seen |= plain_code_bit(cell);
+                c.numbers = true;
                 continue;
             }
             double v = 0.0;
@@ -228,6 +230,7 @@ int importer::first_pass() {
                 ++c.missing;
             } else if (k == cell_number) {
                 c.seen |= code_bit(v);
+                c.numbers = true;
                 if (o.has_code && v == o.code) ++c.atcode;
             } else {
                 c.text = true;
@@ -282,6 +285,15 @@ int importer::choose() {
                              " holds the text \"%s\"\n",
                              i + 1, c.head.empty() ? "" : " (", shown(c.head).c_str(),
                              c.head.empty() ? "" : ")", c.textline, c.textcell.c_str());
+            c.keep = false;
+        } else if (c.keep && !c.numbers) {
+            // Every cell missing: no variable (a delimiter at the end of
+            // every line gives such a column).
+            std::fprintf(err,
+                         "import: column %zu%s%s%s left out: it holds no number, every cell is "
+                         "empty or a missing mark\n",
+                         i + 1, c.head.empty() ? "" : " (", shown(c.head).c_str(),
+                         c.head.empty() ? "" : ")");
             c.keep = false;
         }
         if (c.keep) ++kept;
@@ -481,7 +493,7 @@ int importer::run() {
         if (c.keep) continue;
         std::fprintf(sum, "%s column %zu%s%s%s (%s)", any ? "," : "Left out:", i + 1,
                      c.head.empty() ? "" : " ", shown(c.head).c_str(), "",
-                     c.rownames ? "row names" : "text");
+                     c.rownames ? "row names" : c.text ? "text" : "no number");
         any = true;
     }
     if (any) std::fprintf(sum, ".\n");

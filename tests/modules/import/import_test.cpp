@@ -92,6 +92,9 @@ TEST(import, table_of_files) {
          ""},
         {"a blank line and spaces around cells", "a,b\n\n 1 , 2\n", 0,
          raw("1 2 R -999.00000", "a b", "1 2\n"), ""},
+        {"a delimiter ending every line: a column of no number", "a,b,\n1,2,\n3,NA,\n", 0,
+         raw("2 2 R -999.00000", "a b", "1 2\n3 -999\n"),
+         "column 3 left out: it holds no number, every cell is empty or a missing mark"},
         {"ragged rows", "a,b\n1,2\n3\n4,5,6\n", 1, "", "line 3 (1), line 4 (3)"},
         {"201 columns of numbers", wide + "\n" + wide_row + "\n", 1, "",
          "201 columns of numbers; a raw data file holds at most 200"},
@@ -99,6 +102,7 @@ TEST(import, table_of_files) {
         {"only blank lines", "\n\r\n\n", 1, "", "the file is empty"},
         {"no column of numbers", "a,b\nx,y\n", 1, "", "no column holds numbers"},
         {"a header and no rows", "a,b\n", 1, "", "no rows of data"},
+        {"only missing cells", "a,b\nNA,\n", 1, "", "no column holds numbers"},
         {"a quote never closed", "a,b\n1,\"2\n", 1, "", "the quote opened on line 2 is not closed"},
     };
     for (const auto& c : cases) {
