@@ -10,7 +10,7 @@
 #     median of the pairs' time ratios;
 #   - where valgrind is installed, the same on instructions counted with
 #     callgrind on files of about 10 MB, against targets close to today's
-#     figures (import 4.12 and export 2.52 times ONEVAR's: 4.3 and 2.65), so
+#     figures (import 3.43 and export 2.49 times ONEVAR's: 3.6 and 2.6), so
 #     that a slip shows;
 #   - peak memory under 32 MB, and the same (within 1 MB) on a file of a
 #     tenth of the rows: the programs read a row at a time.
@@ -29,8 +29,8 @@ pairs=${BENCH_PAIRS:-7}
 scale=${BENCH_SCALE:-1}
 tighten=${BENCH_TIGHTEN:-1}
 time_target=5
-import_ir_target=4.3
-export_ir_target=2.65
+import_ir_target=3.6
+export_ir_target=2.6
 memory_mb=32
 memory_same_kb=1024
 mkdir -p "$data"

@@ -177,17 +177,15 @@ int csvreader::quick() {
             while (t > s && (t[-1] == ' ' || (tabs && t[-1] == '\t'))) --t;
             len = static_cast<size_t>(t - s);
         }
-        views_.emplace_back(s, len);
-        cuts_.push_back(cut);
+        views_.push_back({s, static_cast<uint32_t>(len), cut});
         if (views_.size() > static_cast<size_t>(csv_max_cells)) return -1;
         if (q == last) break;
         p = q + 1;
     }
     pos_ = static_cast<size_t>(nl + 1 - buf_.get());
     ++nextline_;
-    if (views_.size() == 1 && views_[0].empty()) {
+    if (views_.size() == 1 && views_[0].n == 0) {
         views_.clear();
-        cuts_.clear();
         return 0;
     }
     return 1;
@@ -199,7 +197,6 @@ int csvreader::next() {
     const bool* stop = stop_;
     for (;;) {
         views_.clear();
-        cuts_.clear();
         rowline_ = nextline_;
         int fast = quick();
         if (fast > 0) return 1;
@@ -296,8 +293,7 @@ int csvreader::next() {
             uint32_t b = 0;
             for (uint32_t e : ends_) {
                 uint32_t end = e & ~cut_bit;
-                views_.emplace_back(row_.data() + b, end - b);
-                cuts_.push_back((e & cut_bit) != 0);
+                views_.push_back({row_.data() + b, end - b, (e & cut_bit) != 0});
                 b = end;
             }
             return 1;
@@ -305,22 +301,6 @@ int csvreader::next() {
     }
 }
 
-bool csv_missing(std::string_view s) {
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-    switch (s.size()) {
-        case 0:
-            return true;
-        case 1:
-            return s[0] == '.' || s[0] == '?';
-        case 2:
-            return up(s[0]) == 'N' && up(s[1]) == 'A';
-        case 3:
-            return (up(s[0]) == 'N' && s[1] == '/' && up(s[2]) == 'A') ||
-                   (up(s[0]) == 'N' && up(s[1]) == 'A' && up(s[2]) == 'N');
-        default:
-            return false;
-    }
-}
 
 namespace {
 
@@ -356,15 +336,3 @@ void csv_number_token(std::string_view cell, bool decimal_comma, std::string* ou
     if (comma != std::string_view::npos) (*out)[at + comma] = '.';
 }
 
-bool csv_plain(std::string_view cell) {
-    size_t n = cell.size();
-    if (n == 0 || n > 300) return false;
-    size_t i = cell[0] == '-' ? 1 : 0;
-    size_t digits = 0;
-    while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
-    if (i < n && cell[i] == '.') {
-        ++i;
-        while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
-    }
-    return i == n && digits > 0;
-}

@@ -62,9 +62,12 @@ public:
     int next();
 
     int cells() const { return static_cast<int>(views_.size()); }
-    std::string_view cell(int i) const { return views_[static_cast<size_t>(i)]; }
+    std::string_view cell(int i) const {
+        const cellref& c = views_[static_cast<size_t>(i)];
+        return std::string_view(c.p, c.n);
+    }
     // The cell was longer than csv_max_cell bytes and is cut.
-    bool cut(int i) const { return cuts_[static_cast<size_t>(i)] != 0; }
+    bool cut(int i) const { return views_[static_cast<size_t>(i)].cut; }
     // The line of the file on which the row starts (from 1).
     int64_t line() const { return rowline_; }
     // The line of the file at which a quoted cell opened, after csv_openquote.
@@ -110,8 +113,12 @@ private:
     std::vector<uint32_t> ends_;  // where each cell ends in row_, cut_bit for a cut one
     // The cells of the row: in the block where the row lies whole in it
     // and has no quotes, else in row_.
-    std::vector<std::string_view> views_;
-    std::vector<char> cuts_;
+    struct cellref {
+        const char* p;
+        uint32_t n;
+        bool cut;
+    };
+    std::vector<cellref> views_;
     size_t len_ = 0;  // bytes of the cell being read
     bool cutnow_ = false;
     int64_t nextline_ = 1;  // the line the next byte is on
@@ -124,7 +131,7 @@ enum cellkind { cell_missing, cell_number, cell_text };
 
 // True for a cell that marks a missing value: empty, NA, N/A, NaN, "." or
 // "?", in any case.
-bool csv_missing(std::string_view cell);
+inline bool csv_missing(std::string_view cell);
 
 // Classifies CELL and, for a number, sets *VALUE. A number is what a raw
 // data file reads as one (Inf and the like are text); with DECIMAL_COMMA a
@@ -134,8 +141,38 @@ cellkind csv_kind(std::string_view cell, bool decimal_comma, double* value);
 // True for a cell that is plainly a number: an optional minus, digits
 // with an optional point, no exponent, at most 300 bytes (so within the
 // range of a double). Such a cell needs no conversion to be known as one.
-bool csv_plain(std::string_view cell);
+inline bool csv_plain(std::string_view cell);
 
 // A number cell as a raw data file token: the cell itself, or with
 // DECIMAL_COMMA its comma made a point. Appends it to OUT.
 void csv_number_token(std::string_view cell, bool decimal_comma, std::string* out);
+
+inline bool csv_plain(std::string_view cell) {
+    size_t n = cell.size();
+    if (n == 0 || n > 300) return false;
+    size_t i = cell[0] == '-' ? 1 : 0;
+    size_t digits = 0;
+    while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
+    if (i < n && cell[i] == '.') {
+        ++i;
+        while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
+    }
+    return i == n && digits > 0;
+}
+
+inline bool csv_missing(std::string_view s) {
+    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    switch (s.size()) {
+        case 0:
+            return true;
+        case 1:
+            return s[0] == '.' || s[0] == '?';
+        case 2:
+            return up(s[0]) == 'N' && up(s[1]) == 'A';
+        case 3:
+            return (up(s[0]) == 'N' && s[1] == '/' && up(s[2]) == 'A') ||
+                   (up(s[0]) == 'N' && up(s[1]) == 'A' && up(s[2]) == 'N');
+        default:
+            return false;
+    }
+}

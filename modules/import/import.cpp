@@ -352,6 +352,8 @@ void put_case(const csvreader& rd, const std::vector<column>& cols, bool comma,
         std::string_view cell = rd.cell(static_cast<int>(i));
         if (csv_missing(cell))
             out->append(codetext);
+        else if (!comma)
+            out->append(cell);
         else
             csv_number_token(cell, comma, out);
     }
