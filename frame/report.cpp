@@ -34,21 +34,40 @@ ssize_t report_write(void* cookie, const char* buf, size_t n) {
     return static_cast<ssize_t>(n);
 }
 
-int report_close(void* cookie) { return std::fclose(static_cast<FILE*>(cookie)) == 0 ? 0 : -1; }
+// The private file under the report's stream (see openreport_quiet),
+// which closereport adds to the report file or drops.
+FILE* privfile = nullptr;
+
+// The report could not be written whole: nothing of it is added.
+void dropreport() {
+    FILE* f = report;
+    report = nullptr;
+    std::fclose(f);
+    dev_report_drop(privfile);
+    privfile = nullptr;
+}
 
 }  // namespace
 
+// The report is written to a private file beside the report file as it is
+// shown, and added to the report file whole when it is closed (or when a
+// signal or an exit ends the program), so that reports of programs running
+// side by side never mix, and a full disk is found at the page it meets.
 void openreport_quiet() {
-    FILE* f = dev_fopen(reportname(), "a");
+    // A report held by holdreport goes on where it stopped.
+    FILE* f = privfile ? privfile : dev_report_begin(reportname());
     if (!f) fatal("Can't open the PRINTER.WRK file", 1);
     cookie_io_functions_t io = {};
     io.write = report_write;
-    io.close = report_close;
     report = fopencookie(f, "a", io);
     if (!report) {
-        std::fclose(f);
+        dev_report_drop(f);
         fatal("Can't open the PRINTER.WRK file", 1);
     }
+    // Unbuffered: every text is in the private file as soon as it is
+    // written, so that a signal adds all that was shown.
+    std::setvbuf(report, nullptr, _IONBF, 0);
+    privfile = f;
 }
 
 void openreport() {
@@ -56,11 +75,35 @@ void openreport() {
     openreport_quiet();
 }
 
-void closereport(bool ignore_failure) {
+void holdreport() {
     if (!report) return;
-    int rc = std::fclose(report);
+    if (std::fflush(report) != 0 || std::ferror(report)) {
+        dropreport();
+        fatal("Can't close the PRINTER.WRK file", 1);
+    }
+    std::fclose(report);
     report = nullptr;
-    if (rc != 0 && !ignore_failure) fatal("Can't close the PRINTER.WRK file", 1);
+}
+
+void closereport(bool ignore_failure) {
+    if (!report && !privfile) return;
+    if (!report) {
+        // A held report.
+        FILE* f = privfile;
+        privfile = nullptr;
+        if (dev_report_end(f) != 0 && !ignore_failure) fatal("Can't close the PRINTER.WRK file", 1);
+        return;
+    }
+    if (std::fflush(report) != 0 || std::ferror(report)) {
+        dropreport();
+        if (!ignore_failure) fatal("Can't close the PRINTER.WRK file", 1);
+        return;
+    }
+    std::fclose(report);
+    report = nullptr;
+    FILE* f = privfile;
+    privfile = nullptr;
+    if (dev_report_end(f) != 0 && !ignore_failure) fatal("Can't close the PRINTER.WRK file", 1);
 }
 
 void screendump(int top, int left, int bottom, int right, FILE* file) {
@@ -76,7 +119,13 @@ void screendump(int top, int left, int bottom, int right, FILE* file) {
         line[n++] = '\n';
         std::fwrite(line, 1, static_cast<size_t>(n), file);
     }
-    std::fflush(file);
+    // The report's page is on the disk once it is shown; a full disk ends
+    // the program here, before the next page, and the report file keeps
+    // what it held.
+    if ((std::fflush(file) != 0 || std::ferror(file)) && file == report) {
+        dropreport();
+        fatal("Can't write the PRINTER.WRK file", 1);
+    }
 }
 
 void printerready(int top, int left) {

@@ -18,15 +18,26 @@ void openreport();
 // failure ends the program through fatal with status 1.
 void openreport_quiet();
 
-// Closes the report file; a failed close ends the program through fatal
-// with status 1 unless IGNORE_FAILURE is set.
+// Closes the report (or a held one, see holdreport): what was written is
+// added to the report file whole (nothing of it when a write failed); a
+// failure ends the program through fatal with status 1 unless
+// IGNORE_FAILURE is set.
 void closereport(bool ignore_failure = false);
+
+// Ends a part of a report that goes on later in the same run (LINFIT's
+// correlations, before its analysis): the report file gets nothing yet; the
+// next openreport_quiet goes on with the report, and closereport adds it
+// whole, also when no report is open then. A failed write ends the program
+// through fatal with status 1.
+void holdreport();
 
 // Copies the screen rectangle TOP..BOTTOM, LEFT..RIGHT to FILE as text: one
 // line per row holding the characters 20h to 7Dh of its cells and the
 // letters and symbols of the code page (cp437_textual: box-drawing, block
 // and control characters are dropped), then the file is flushed. FILE is
-// the report, which stores them as UTF-8.
+// the report, which stores them as UTF-8. When the flush fails (a full
+// disk), the report is dropped and fatal ends the program with "Can't
+// write the PRINTER.WRK file" and status 1.
 void screendump(int top, int left, int bottom, int right, FILE* file);
 
 // Asks for an output file name into BUFFER (56 bytes), with the overwrite

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -244,6 +245,121 @@ append_slot appends[dev_temp_slots];
 // The temporary folders, likewise.
 temp_slot tempdirs[2];
 
+// The report being written: its private file (the path, the stream the
+// report is written to and a descriptor to read it back) and the report
+// file it is for, open for adding. The flag is set last and cleared first,
+// as above.
+struct report_slot {
+    volatile sig_atomic_t used = 0;
+    int fd = -1;      // the private file, for reading
+    int target = -1;  // the report file
+    FILE* f = nullptr;
+    char path[4096] = {};
+};
+report_slot pending;
+std::string pending_target;  // the report file's host path
+
+// Takes or gives back the write lock of the report file TARGET. A file
+// system without locks still takes the report, unlocked.
+void lock_report(int target, bool take) {
+    struct flock lk = {};
+    lk.l_type = take ? F_WRLCK : F_UNLCK;
+    lk.l_whence = SEEK_SET;
+    while (fcntl(target, take ? F_SETLKW : F_SETLK, &lk) != 0 && errno == EINTR) {
+    }
+}
+
+// Appends what the descriptor FROM holds to TARGET (open with O_APPEND)
+// under the lock; a failure cuts TARGET back to its length before. Only
+// calls that a signal handler may make: the way of a signal or an exit.
+int append_raw(int from, int target) {
+    lock_report(target, true);
+    struct stat st;
+    const bool regular = fstat(target, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t old = regular ? st.st_size : 0;
+    static char buf[16384];
+    bool ok = true;
+    for (off_t at = 0; ok;) {
+        ssize_t n = pread(from, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        at += n;
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = write(target, buf + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                ok = false;
+            else
+                done += w;
+        }
+    }
+    if (!ok && regular && ftruncate(target, old) != 0) {
+        // Nothing more can be done on the way out.
+    }
+    lock_report(target, false);
+    return ok ? 0 : -1;
+}
+
+// The same on the way of a report closed in the run, through the
+// platform's calls: the report file opened for adding as a stream, its
+// writes and the sync checked.
+int append_stream(int from, int target, const std::string& path) {
+    lock_report(target, true);
+    struct stat st;
+    const bool regular = sys_fstat(target, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t old = regular ? st.st_size : 0;
+    FILE* to = sys_fopen(path.c_str(), "a");
+    bool ok = to != nullptr;
+    static char buf[16384];
+    for (int64_t at = 0; ok;) {
+        long n = sys_pread(from, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        at += n;
+        ok = std::fwrite(buf, 1, static_cast<size_t>(n), to) == static_cast<size_t>(n);
+    }
+    if (to) {
+        if (std::fflush(to) != 0 || std::ferror(to)) ok = false;
+        // The disk may take the bytes and find no room for them only later.
+        if (ok && regular && fdatasync(target) != 0 && errno != EINVAL) ok = false;
+        if (std::fclose(to) != 0) ok = false;
+    }
+    if (!ok && regular && ftruncate(target, old) != 0) {
+        // The report file could not be cut back; the caller says it failed.
+    }
+    lock_report(target, false);
+    return ok ? 0 : -1;
+}
+
+// Ends the pending report, with the private file appended on the way of a
+// signal or an exit (APPEND), removed and closed; its stream stays to its
+// owner (what it still buffers goes to the removed file). Only calls that
+// a signal handler may make.
+void finish_pending(bool append) {
+    if (!pending.used) return;
+    pending.used = 0;
+    if (append) append_raw(pending.fd, pending.target);
+    unlink(pending.path);
+    close(pending.fd);
+    close(pending.target);
+}
+
+// The file a path leads to, so that the private file of a report goes on
+// the disk of the file it is for.
+std::string resolved(const std::string& path) {
+    char buf[PATH_MAX];
+    struct stat st;
+    if (sys_lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), buf))
+        return buf;
+    return path;
+}
+
 }  // namespace
 
 bool dev_isprinter(const char* name) {
@@ -446,7 +562,75 @@ int dev_temp_dir_drop(const std::string& path) {
     return rc;
 }
 
+FILE* dev_report_begin(const char* name) {
+    if (pending.used) return nullptr;
+    const std::string target = dev_path(name);
+    const int t = sys_open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (t < 0) return nullptr;
+    const std::string real = resolved(target);
+    const size_t slash = real.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : real.substr(0, slash + 1);
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    FILE* f = nullptr;
+    int fd = -1;
+    std::string path;
+    for (int i = 0; i < 100 && !f; ++i) {
+        path = dir + ".printer.wrk." + std::to_string(getpid()) + "-" + std::to_string(i) + ".tmp";
+        if (path.size() >= sizeof pending.path) break;
+        f = sys_fopen(path.c_str(), "wx");
+        if (!f && errno != EEXIST) break;
+    }
+    if (f) fd = sys_open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        std::memcpy(pending.path, path.c_str(), path.size() + 1);
+        pending.fd = fd;
+        pending.target = t;
+        pending.f = f;
+        pending_target = target;
+        pending.used = 1;
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (fd < 0) {
+        if (f) {
+            std::fclose(f);
+            unlink(path.c_str());
+        }
+        close(t);
+        return nullptr;
+    }
+    return f;
+}
+
+int dev_report_end(FILE* f) {
+    if (!pending.used || pending.f != f) return -1;
+    bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    // No signal meanwhile: the handler would add the report a second time.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    if (ok && append_stream(pending.fd, pending.target, pending_target) != 0) ok = false;
+    finish_pending(false);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    std::fclose(f);
+    return ok ? 0 : -1;
+}
+
+void dev_report_drop(FILE* f) {
+    if (!pending.used || pending.f != f) return;
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    finish_pending(false);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    std::fclose(f);
+}
+
 void dev_temp_remove_all() {
+    // What a report shows has been written out page by page: it is added
+    // to the report file as when the user leaves it.
+    finish_pending(true);
     for (temp_slot& t : temps)
         if (t.used) {
             unlink(t.path);

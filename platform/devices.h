@@ -83,6 +83,22 @@ void dev_append_done(int fd);
 std::string dev_temp_dir(const char* templ);
 int dev_temp_dir_drop(const std::string& path);
 
+// A report for the report file NAME (a DOS name), written first to a
+// private file beside it (in the folder of the file a symbolic link leads
+// to, so on the same disk) and added to the report file whole at its end.
+// dev_report_begin opens the report file for adding and creates the private
+// file; nullptr when either cannot be (nothing is left behind then).
+// dev_report_end appends what the private file holds to the report file
+// under an advisory lock (fcntl) held for the append, so that reports of
+// programs running side by side never mix; an append that fails cuts the
+// report file back to its length before it. Returns 0, or -1. The private
+// file is removed either way. dev_report_drop removes it without appending.
+// Should a signal or an exit end the program in between, what the private
+// file holds is appended as by dev_report_end. One report at a time.
+FILE* dev_report_begin(const char* name);
+int dev_report_end(FILE* f);
+void dev_report_drop(FILE* f);
+
 // Removes every temporary file added and not dropped, every temporary folder
 // (once its files are gone), and cuts back every guarded file. Safe in a
 // signal handler.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frame/dos.h"
+#include "frame/report.h"
 #include "frame/startup.h"
 #include "modules/linfit/linfit.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         run_analysis(&st);
         // The residuals need the coefficients of a finished analysis.
         if (source == 1 && st.completed) residual_analysis(st);
+        // The run's report, when the analysis was left before it added it.
+        closereport();
         remove_work_files();
     }
     remove_work_files();

@@ -104,6 +104,8 @@ int raw_correlations(linfit_state* st) {
         closereport(true);
         fatal("Can't close the PRINTER.WRK file", 1);
     }
-    closereport();
+    // The analysis of these data goes on with the same report, which is
+    // added to printer.wrk whole at its end.
+    holdreport();
     return 0;
 }

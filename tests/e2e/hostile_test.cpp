@@ -288,7 +288,9 @@ TEST(hostile, places) {
         {"a file without read permission", "not be found on the", 0, "not be found on the", 0,
          "not be found on the", 0},
         {"an unwritable current directory", report_fatal, 1, report_fatal, 1, work_failed, 0},
-        {"a full disk", "Can't close the PRINTER.WRK file", 1, "Can't close the PRINTER.WRK file",
+        // A full disk is found at the first page of the report; a disk that
+        // fills later, when the whole report is added to printer.wrk.
+        {"a full disk", "Can't write the PRINTER.WRK file", 1, "Can't write the PRINTER.WRK file",
          1, work_failed, 0},
         // The disk fills while the program runs: small new files still fit
         // (LINFIT's corr.wrk), the report file cannot grow.
@@ -762,4 +764,199 @@ TEST(hostile, short_memory_at_1_and_200_threads) {
         }
     }
 #endif
+}
+
+namespace {
+
+// A file of VARS variables and CASES cases for ONEVAR, its values drawn
+// from SEED: each report of it is its own.
+std::string wide_file(int vars, int cases, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<int> value(-999, 999);
+    std::string s = "Wide " + std::to_string(seed) + "\n" + std::to_string(cases) + " " +
+                    std::to_string(vars) + " R -9999\n";
+    for (int j = 0; j < vars; ++j) s += "V" + std::to_string(j) + (j + 1 < vars ? " " : "\n");
+    for (int i = 0; i < cases; ++i)
+        for (int j = 0; j < vars; ++j) s += std::to_string(value(gen)) + (j + 1 < vars ? " " : "\n");
+    return s;
+}
+
+// ONEVAR's report of FILE (in DIR) as a run alone appends it.
+std::string onevar_report(const std::string& file) {
+    tempdir alone;
+    alone.write("tarn.sys", "1 1\n");
+    alone.write("d.raw", file);
+    EXPECT_EQ(run_program("onevar", alone, keys_for("onevar", "d.raw")).status, 0);
+    return alone.read("printer.wrk");
+}
+
+}  // namespace
+
+// The report of a run goes to printer.wrk whole, once the user has seen it:
+// run A, in a terminal, waits at its third page while run B writes its
+// whole report, and four more runs then append theirs all at once. Each
+// report stands whole in printer.wrk after what it held before, never cut
+// by another (they used to mix line by line), and no private file remains.
+TEST(hostile, reports_side_by_side_stay_whole) {
+    const int vars = 12;
+    std::vector<std::string> files, reports;
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        files.push_back(wide_file(vars, 300, seed));
+        reports.push_back(onevar_report(files.back()));
+    }
+    tempdir dir, logs;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("printer.wrk", earlier);
+    for (size_t i = 0; i < files.size(); ++i) dir.write("d" + std::to_string(i) + ".raw", files[i]);
+    auto others = [&] {
+        ASSERT_EQ(run_program("onevar", dir, keys_for("onevar", "d1.raw")).status, 0);
+        std::vector<pid_t> pids;
+        for (int i = 2; i < 6; ++i) {
+            pid_t pid = fork();
+            if (pid == 0) {
+                const std::string k = dir.file("keys" + std::to_string(i));
+                std::ofstream(k) << keys_for("onevar", "d" + std::to_string(i) + ".raw");
+                if (chdir(dir.path().c_str()) != 0) _exit(126);
+                setenv("TARN_KEYS", k.c_str(), 1);
+                unsetenv("TARN_SCREENLOG");
+                unsetenv("TARN_PRINTER");
+                const std::string exe = std::string(TARN_BUILD_DIR) + "/onevar";
+                execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            pids.push_back(pid);
+        }
+        for (pid_t pid : pids) EXPECT_EQ(wait_program(pid, "onevar"), 0);
+    };
+    std::vector<pty_step> steps = {
+        {"harmonic means?", nullptr, "n"},
+        {"Enter the name of your INPUT file", nullptr, "d0.raw\r"},
+        {"Insert your data storage diskette", nullptr, " "},
+        {"Is that the file you want?", nullptr, "y"},
+        {"all of your variables?", nullptr, "y"},
+        {"End of file has been reached.", nullptr, "n"},
+        {"(3) Variable Name = V2", others, std::string(vars - 2, ' '), " "},
+        {"harmonic means?", nullptr, f10},
+    };
+    pty_result r = run_steps("onevar", dir, logs, steps);
+    EXPECT_EQ(r.status, 0);
+    std::string all = dir.read("printer.wrk");
+    ASSERT_EQ(all.substr(0, earlier.size()), earlier);
+    all.erase(0, earlier.size());
+    // B's report, then the four in some order, then A's.
+    size_t at = 0;
+    std::vector<int> order;
+    while (at < all.size()) {
+        int found = -1;
+        for (size_t i = 0; i < reports.size(); ++i)
+            if (all.compare(at, reports[i].size(), reports[i]) == 0) found = static_cast<int>(i);
+        ASSERT_NE(found, -1) << "no whole report at byte " << at << ":\n" << all.substr(at, 400);
+        order.push_back(found);
+        at += reports[static_cast<size_t>(found)].size();
+    }
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order.front(), 1);
+    EXPECT_EQ(order.back(), 0);
+    EXPECT_EQ(std::set<int>(order.begin(), order.end()).size(), 6u);
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        const std::string f = e.path().filename().string();
+        EXPECT_TRUE(f == "tarn.sys" || f == "printer.wrk" || f.rfind("d", 0) == 0 ||
+                    f.rfind("keys", 0) == 0 || f == "screen.log" || f == "stderr.txt")
+            << "left behind: " << f;
+    }
+}
+
+// A report that does not fit: when the private file of the report takes
+// only a third of it (the stand-in for the platform's calls makes its
+// writes fail beyond that), the fatal screen comes at the page where the
+// write failed, not after every page; when printer.wrk takes only half of
+// it, the append that fails is cut back. Either way printer.wrk keeps what
+// it held (it used to keep half a report cut mid-line) and no private file
+// remains.
+TEST(hostile, report_that_does_not_fit_leaves_printer_wrk_as_it_was) {
+    const int vars = 20;
+    const std::string file = wide_file(vars, 50, 9);
+    const std::string report = onevar_report(file);
+    struct fit_case {
+        const char* what;
+        std::string faults;
+        const char* shown;
+        bool at_once;  // the fatal screen before the last page
+    };
+    const fit_case cases[] = {
+        {"the report does not fit", "name=.tmp write=" + std::to_string(report.size() / 3),
+         "Can't write the PRINTER.WRK file", true},
+        {"printer.wrk cannot grow by it",
+         "name=printer.wrk write=" + std::to_string(report.size() / 2),
+         "Can't close the PRINTER.WRK file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempdir dir, logs;
+        dir.write("tarn.sys", "1 1\n");
+        dir.write("printer.wrk", earlier);
+        dir.write("d.raw", file);
+        plain_run r =
+            run_in("onevar", dir.path(), logs, keys_for("onevar", "d.raw"), false, c.faults);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.screens.find(c.shown), std::string::npos);
+        const std::string last = "(" + std::to_string(vars) + ") Variable Name";
+        EXPECT_EQ(r.screens.find(last) == std::string::npos, c.at_once);
+        EXPECT_EQ(dir.read("printer.wrk"), earlier);
+        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"tarn.sys", "printer.wrk", "d.raw"}));
+    }
+}
+
+// A run ended at its third page by SIGTERM, SIGHUP or Ctrl-C, with
+// printer.wrk a symbolic link into another folder: what was shown, up to
+// that page, is added to the file the link leads to, after what it held;
+// the private file of the report, beside that file while the run is at the
+// page, is gone after it, and the link is still a link.
+TEST(hostile, a_run_ended_at_a_page_adds_what_was_shown) {
+    const int vars = 8;
+    const std::string file = wide_file(vars, 40, 3);
+    const std::string report = onevar_report(file);
+    const size_t page4 = report.find("(4) Variable Name");
+    ASSERT_NE(page4, std::string::npos);
+    struct end_case {
+        const char* what;
+        int sig;  // or 0: Ctrl-C typed
+        int status;
+    };
+    const end_case cases[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM},
+                              {"SIGHUP", SIGHUP, 128 + SIGHUP},
+                              {"Ctrl-C", 0, 130}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempdir dir, store, logs;
+        dir.write("tarn.sys", "1 1\n");
+        dir.write("d.raw", file);
+        store.write("real.wrk", earlier);
+        ASSERT_EQ(symlink(store.file("real.wrk").c_str(), dir.file("printer.wrk").c_str()), 0);
+        bool seen = false;
+        auto end = [&] {
+            for (const auto& e : fs::directory_iterator(store.path())) {
+                const std::string f = e.path().filename().string();
+                if (f.rfind(".printer.wrk.", 0) != 0) continue;
+                seen = true;
+                if (c.sig) kill(std::stoi(f.substr(13)), c.sig);
+            }
+        };
+        std::vector<pty_step> steps = {
+            {"harmonic means?", nullptr, "n"},
+            {"Enter the name of your INPUT file", nullptr, "d.raw\r"},
+            {"Insert your data storage diskette", nullptr, " "},
+            {"Is that the file you want?", nullptr, "y"},
+            {"all of your variables?", nullptr, "y"},
+            {"End of file has been reached.", nullptr, "n"},
+            {"(3) Variable Name = V2", end, c.sig ? "" : "\003", " "},
+        };
+        pty_result r = run_steps("onevar", dir, logs, steps);
+        EXPECT_TRUE(seen) << "no private file beside the report file";
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(store.read("real.wrk"), earlier + report.substr(0, page4));
+        EXPECT_TRUE(fs::is_symlink(dir.file("printer.wrk")));
+        EXPECT_EQ(names_in(store.path()), std::set<std::string>{"real.wrk"});
+        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"tarn.sys", "d.raw", "printer.wrk"}));
+    }
 }
