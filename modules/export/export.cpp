@@ -144,8 +144,10 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
     rawfile rf;
     rawhead head;
     int rc = rf.begin_fd(fd, &head);
-    if (rc == raw_readerr) {
-        std::fprintf(err, "export: %s: %s\n", name, std::strerror(errno));
+    if (rc == raw_readerr || rc == raw_cantopen) {
+        // The file opened: what failed is its first read.
+        std::fprintf(err, "export: %s cannot be read: %s; nothing written\n", name,
+                     std::strerror(errno));
         return refused;
     }
     if (rc != raw_ok) {

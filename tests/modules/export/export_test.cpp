@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "modules/export/export.h"
 #include "stats/rand48.h"
+#include "tests/support/faultsys.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -142,4 +144,37 @@ TEST(export, output_kept_unless_forced_and_usage) {
              {}, {"in.raw", "b.raw"}, {"in.raw", "-x"}, {"in.raw", "-o"}, {"-"}})
         EXPECT_EQ(run_export(dir, args).status, 2);
     EXPECT_EQ(run_export(dir, {"missing.raw"}).status, 1);
+}
+
+// A full disk while the CSV is written, or a read of the raw data file that
+// fails: status 1, the old output as it was, nothing beside it.
+TEST(export, faults_of_the_disk_write_nothing) {
+    std::string raw = "h\n0 2 R -9\nx y\n";
+    for (int i = 0; i < 3000; ++i) raw += std::to_string(i) + " -9\n";
+    const struct {
+        const char* what;
+        faultplan plan;
+    } cases[] = {
+        {"a full disk", {".tmp", 0}},
+        {"a disk full at byte 5000", {".tmp", 5000}},
+        {"a read that fails", {"in.raw", -1, false, 0, 10000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempdir dir;
+        dir.write("in.raw", raw);
+        dir.write("in.csv", "old\n");
+        outcome o;
+        {
+            faultsys faults(c.plan);
+            o = run_export(dir, {"in.raw", "--force"});
+            EXPECT_GT(faults.writes_failed() + faults.reads_failed(), 0) << "the fault was not met";
+        }
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find("nothing"), std::string::npos) << o.err;
+        EXPECT_EQ(dir.read("in.csv"), "old\n");
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += !e.is_directory();
+        EXPECT_EQ(files, 2);
+    }
 }

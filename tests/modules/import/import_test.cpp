@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "modules/import/csv.h"
 #include "modules/import/import.h"
+#include "tests/support/faultsys.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -250,5 +252,43 @@ TEST(import, rows_across_blocks) {
         }
         EXPECT_EQ(rd.next(), 0);
         close(fd);
+    }
+}
+
+// A full disk while the raw data file is written, a rename that fails, or
+// a read of the input that fails: status 1, a message, the old output as
+// it was and nothing beside it.
+TEST(import, faults_of_the_disk_write_nothing) {
+    std::string csv = "x,y\n";
+    for (int i = 0; i < 3000; ++i) csv += std::to_string(i) + ",NA\n";
+    const struct {
+        const char* what;
+        faultplan plan;
+        const char* says;
+    } cases[] = {
+        {"a full disk", {".tmp", 0}, "could not be written"},
+        {"a disk full at byte 5000", {".tmp", 5000}, "could not be written"},
+        {"a rename that fails", {"in.dat", -1, true}, "could not be written"},
+        {"a read that fails", {"in.csv", -1, false, 0, 10000}, "in.csv: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tempdir dir;
+        dir.write("in.csv", csv);
+        dir.write("in.dat", "old\n");
+        outcome o;
+        {
+            faultsys faults(c.plan);
+            o = run_import(dir, {"in.csv", "--force"});
+            EXPECT_GT(faults.writes_failed() + faults.renames_failed() + faults.reads_failed(), 0)
+                << "the fault was not met";
+        }
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(dir.read("in.dat"), "old\n");
+        EXPECT_EQ(o.out, "");
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += !e.is_directory();
+        EXPECT_EQ(files, 2);  // in.csv and in.dat, no temporary file left
     }
 }
