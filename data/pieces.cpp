@@ -35,7 +35,7 @@ struct block {
 };
 
 // What the first step finds of a piece: its bytes and their tokens. A
-// piece may be read twice at once (see pipeline), each time into a readout
+// piece may be read more than once at a time (see pipeline), each time into a readout
 // of its own; the first to end is the piece's.
 struct readout {
     block* mem = nullptr;  // its bytes while it is read and parsed
@@ -54,7 +54,7 @@ struct alignas(64) piece : piecetext {
     bool stop = false;     // the data end in this piece
     bool failed = false;   // a read failed
     bool nomem = false;    // its bytes could not get their memory
-    bool twice = false;    // a second thread reads it too
+    int reads = 0;         // reads of it begun: one, and more when it held up the count
     int64_t tokens = 0;    // tokens that start in the piece
     int64_t index = -1;    // which piece of the file the slot holds
     enum { free, reading, counted, parsing, parsed } state = free;
@@ -399,20 +399,21 @@ private:
             piece& pc = slot(k);
             pc.index = k;
             pc.state = piece::reading;
-            pc.twice = false;
+            pc.reads = 1;
             read(lock, k, false);
             return true;
         }
         // Nothing else to do: the first piece not yet counted holds up the
         // parsing of every piece after it, and the thread reading it may
         // have been put aside by the system for some milliseconds, as on a
-        // machine busy with other work it often is. It is read a second
-        // time, into a block kept for that, and the read that ends first is
-        // the piece's: both read the same bytes.
+        // machine busy with other work it often is. It is read again, into
+        // a block kept for that, and the read that ends first is the
+        // piece's: all read the same bytes. Up to three more reads, as the
+        // thread of a second read may be put aside too.
         if (prefix_ < read_ && !spare_.empty()) {
             piece& pc = slot(prefix_);
-            if (pc.index == prefix_ && pc.state == piece::reading && !pc.twice) {
-                pc.twice = true;
+            if (pc.index == prefix_ && pc.state == piece::reading && pc.reads < 4) {
+                ++pc.reads;
                 read(lock, prefix_, true);
                 return true;
             }
