@@ -567,20 +567,28 @@ FILE* dev_report_begin(const char* name) {
     const std::string target = dev_path(name);
     const int t = sys_open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (t < 0) return nullptr;
-    const std::string real = resolved(target);
-    const size_t slash = real.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : real.substr(0, slash + 1);
+    // Beside the file a symbolic link leads to, on its disk; beside the
+    // link when that folder takes no file of ours (a link to a device).
+    auto folder = [](const std::string& p) {
+        const size_t slash = p.rfind('/');
+        return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+    };
+    const std::string dirs[2] = {folder(resolved(target)), folder(target)};
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
     FILE* f = nullptr;
     int fd = -1;
     std::string path;
-    for (int i = 0; i < 100 && !f; ++i) {
-        path = dir + ".printer.wrk." + std::to_string(getpid()) + "-" + std::to_string(i) + ".tmp";
-        if (path.size() >= sizeof pending.path) break;
-        f = sys_fopen(path.c_str(), "wx");
-        if (!f && errno != EEXIST) break;
+    for (int d = 0; d < 2 && !f; ++d) {
+        if (d == 1 && dirs[1] == dirs[0]) break;
+        for (int i = 0; i < 100 && !f; ++i) {
+            path = dirs[d] + ".printer.wrk." + std::to_string(getpid()) + "-" +
+                   std::to_string(i) + ".tmp";
+            if (path.size() >= sizeof pending.path) break;
+            f = sys_fopen(path.c_str(), "wx");
+            if (!f && errno != EEXIST) break;
+        }
     }
     if (f) fd = sys_open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
