@@ -93,7 +93,8 @@ TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
     // F1 (as xterm sends it), three spaces through the help panels, F10.
     pty_run r = run_in_pty(
         "onevar", dir, 80, 25, "Press Space Bar", "\033OP   \033[21~",
-        {"TARN_RECORD=" + dir.file("rec.txt"), "TARN_SCREENLOG=" + dir.file("term.log")});
+        {"TARN_RECORD=" + dir.file("rec.txt"), "TARN_SCREENLOG=" + dir.file("term.log"),
+         "LC_ALL=C.UTF-8"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("╔"), std::string::npos);
     EXPECT_NE(r.output.find("UNIVARIATE"), std::string::npos);
@@ -112,6 +113,25 @@ TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
     EXPECT_EQ(replay.status, 0);
     EXPECT_EQ(dir.read("screen.log"), dir.read("term.log"));
     EXPECT_GE(replay.screens.size(), 6u);
+}
+
+// A terminal whose locale is not UTF-8 (LANG=C) gets each cell as one
+// byte: the frames from the terminal's line-drawing set (switched on with
+// ESC ( 0 on an xterm, its corners and lines the letters l k m j q x), no
+// byte of UTF-8, and the words as they are.
+TEST(terminal, without_utf8_the_frames_are_the_terminals_line_drawing) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "\033[21~",
+                           {"LC_ALL=C", "LANG=C"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("UNIVARIATE"), std::string::npos);
+    EXPECT_NE(r.output.find("\033(0"), std::string::npos);
+    // The top left corner and a line after it, the bottom left corner
+    // likewise (curses may write the rest of a line as a repeat).
+    EXPECT_NE(r.output.find("lq"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("mq"), std::string::npos) << r.output;
+    for (unsigned char c : r.output) ASSERT_LT(c, 0x80) << r.output;
 }
 
 // Runs that record into the same name each get a file of their own
