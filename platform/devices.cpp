@@ -461,7 +461,8 @@ long dev_read(int fd, char* buf, size_t n) {
 bool dev_samefile(const char* a, const char* b) {
     if (std::strcmp(a, b) == 0) return true;
     struct stat sa, sb;
-    if (stat(dev_path(a).c_str(), &sa) != 0 || stat(dev_path(b).c_str(), &sb) != 0) return false;
+    if (sys_stat(dev_path(a).c_str(), &sa) != 0 || sys_stat(dev_path(b).c_str(), &sb) != 0)
+        return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
