@@ -105,15 +105,20 @@ classes choose_classes(double min, double max) {
         }
     }
     best.decimals = best.exp10 < 0 ? (best.exp10 < -5 ? 5 : -best.exp10) : 0;
+    best.limits.clear();
+    for (int j = 0; j <= best.count; ++j) best.limits.push_back(class_limit(best, j));
+    best.inverse = 1.0 / best.width;
     return best;
 }
 
 int class_of(const classes& c, double x) {
-    double guess = std::floor(x / c.width) - static_cast<double>(c.first);
-    int64_t j = guess < 0 ? 0 : guess > c.count - 1 ? c.count - 1 : static_cast<int64_t>(guess);
-    while (j > 0 && x < class_limit(c, j)) --j;
-    while (j < c.count - 1 && x >= class_limit(c, j + 1)) ++j;
-    return static_cast<int>(j);
+    // A guess from the width, put right by the limits themselves.
+    const double* lim = c.limits.data();
+    const double guess = (x - lim[0]) * c.inverse;
+    int j = guess < 0 ? 0 : guess >= c.count ? c.count - 1 : static_cast<int>(guess);
+    while (j > 0 && x < lim[j]) --j;
+    while (j < c.count - 1 && x >= lim[j + 1]) ++j;
+    return j;
 }
 
 int bar_halves(int64_t count, int64_t max, int cells) {

@@ -51,6 +51,8 @@ struct classes {
     int64_t first = 0;
     int count = 1;
     int decimals = 0;  // the decimals the width needs, at most 5
+    std::vector<double> limits;  // class_limit of 0 to count, for class_of
+    double inverse = 1.0;        // 1 / width
 };
 
 // The width whose count of classes for the values MIN to MAX (MIN < MAX)

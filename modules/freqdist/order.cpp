@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 void firstsums::add(double x) {
@@ -94,6 +96,7 @@ int orderfinder::add_variable(int64_t n, double min, double max, const std::vect
         r.hi = max;
         r.count = n;
         v.ranges.push_back(r);
+        v.los.push_back(min);
     }
     if (table) {
         v.table = true;
@@ -110,7 +113,40 @@ void orderfinder::set_bins(range* r, int bins) {
     // Halves where the difference would overflow; scaled up where it is so
     // small that the bins' width would not be a normal number.
     r->pre = !std::isfinite(d) ? 0.5 : d < 1e-290 ? 0x1p600 : 1.0;
-    r->scale = bins / (r->hi * r->pre - r->lo * r->pre);
+    r->base = r->lo * r->pre;
+    r->scale = bins / (r->hi * r->pre - r->base);
+}
+
+namespace {
+
+// Doubles in order as unsigned integers: negative values below positive
+// ones, each in its order.
+uint64_t key_of(double x) {
+    uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return (u >> 63) ? ~u : u | (uint64_t{1} << 63);
+}
+
+double value_of(uint64_t k) {
+    uint64_t u = (k >> 63) ? k & ~(uint64_t{1} << 63) : ~k;
+    double x;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+}  // namespace
+
+double orderfinder::first_in(const range& r, int b) {
+    uint64_t lo = key_of(r.lo), hi = key_of(r.hi);
+    if (bin_of(r, r.hi) < b) return r.hi;
+    while (lo < hi) {
+        const uint64_t mid = lo + (hi - lo) / 2;
+        if (bin_of(r, value_of(mid)) >= b)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return value_of(lo);
 }
 
 bool orderfinder::plan() {
@@ -139,41 +175,60 @@ bool orderfinder::plan() {
             ++split;
         }
     }
-    const int bins =
-        split == 0 ? 0 : static_cast<int>(std::clamp<size_t>(bins_ / split, 8, 65536));
-    nbins_ = 0;
+    // A variable's first range is counted into bins of counts alone, as
+    // many as the bound allows: one word a bin keeps the bins of a thread
+    // in its cache. The narrower ranges after it, few, keep the extremes of
+    // their bins too, which find a bin of one value (ties) and bound the
+    // range of the next pass.
+    size_t firsts = 0;
+    for (range* r : all) firsts += !r->keep && r->first;
+    const size_t narrow = split - firsts;
+    const int wide_bins =
+        firsts == 0 ? 0 : static_cast<int>(std::clamp<size_t>(bins_ / firsts, 8, 65536));
+    const int narrow_bins =
+        narrow == 0 ? 0 : static_cast<int>(std::clamp<size_t>(bins_ / 4 / narrow, 8, 4096));
+    nbins_ = ncounts_ = 0;
     for (range* r : all) {
         if (r->keep) continue;
-        set_bins(r, bins);
-        r->at = nbins_;
-        nbins_ += static_cast<size_t>(bins);
+        r->counted = r->first;
+        set_bins(r, r->counted ? wide_bins : narrow_bins);
+        size_t& n = r->counted ? ncounts_ : nbins_;
+        r->at = n;
+        n += static_cast<size_t>(r->bins);
     }
     ++passes_;
     return true;
 }
 
+void orderfinder::add_case(ordertally& t, const int* slot, const double* values, int n,
+                           double missing) const {
+    for (int j = 0; j < n; ++j) {
+        const double x = values[j];
+        if (slot[j] < 0 || x == missing || x != x) continue;
+        add(t, slot[j], x);
+    }
+}
+
 ordertally orderfinder::tally() const {
     ordertally t;
-    t.count.assign(nbins_, 0);
-    t.lo.assign(nbins_, 0.0);
-    t.hi.assign(nbins_, 0.0);
+    t.counts.assign(ncounts_, 0);
+    orderbin empty;
+    empty.lo = std::numeric_limits<double>::infinity();
+    empty.hi = -empty.lo;
+    t.bins.assign(nbins_, empty);
     t.kept.resize(nkept_);
     t.classes.assign(nclasses_, 0);
     return t;
 }
 
 void orderfinder::merge(ordertally& into, ordertally& from) {
-    for (size_t b = 0; b < from.count.size(); ++b) {
-        const int64_t c = from.count[b];
-        if (c == 0) continue;
-        if (into.count[b] == 0) {
-            into.lo[b] = from.lo[b];
-            into.hi[b] = from.hi[b];
-        } else {
-            into.lo[b] = std::min(into.lo[b], from.lo[b]);
-            into.hi[b] = std::max(into.hi[b], from.hi[b]);
-        }
-        into.count[b] += c;
+    for (size_t b = 0; b < from.counts.size(); ++b) into.counts[b] += from.counts[b];
+    for (size_t b = 0; b < from.bins.size(); ++b) {
+        const orderbin& f = from.bins[b];
+        orderbin& t = into.bins[b];
+        t.count += f.count;
+        t.lo = std::min(t.lo, f.lo);
+        t.hi = std::max(t.hi, f.hi);
     }
     for (size_t k = 0; k < from.kept.size(); ++k) {
         std::vector<double>& to = into.kept[k];
@@ -214,18 +269,31 @@ bool orderfinder::finish(ordertally& total) {
             }
             int64_t cum = r.below;
             for (int b = 0; b < r.bins; ++b) {
-                const size_t at = r.at + static_cast<size_t>(b);
-                const int64_t c = total.count[at];
+                orderbin bin;
+                if (r.counted) {
+                    // The bin's range of values, from the bins' function.
+                    bin.count = static_cast<int64_t>(total.counts[r.at + static_cast<size_t>(b)]);
+                    if (bin.count > 0 && w < v.ranks.size() && v.ranks[w] < cum + bin.count) {
+                        bin.lo = first_in(r, b);
+                        bin.hi = b + 1 < r.bins ? first_in(r, b + 1) : r.hi;
+                        if (bin.hi > bin.lo && bin_of(r, bin.hi) > b)
+                            bin.hi = std::nextafter(bin.hi, bin.lo);
+                    }
+                } else {
+                    bin = total.bins[r.at + static_cast<size_t>(b)];
+                }
+                const int64_t c = bin.count;
                 bool taken = false;
                 for (; w < v.ranks.size() && v.ranks[w] < cum + c; ++w) {
-                    if (total.lo[at] == total.hi[at]) {
-                        note(v, v.ranks[w], total.lo[at]);
+                    if (bin.lo == bin.hi) {
+                        note(v, v.ranks[w], bin.lo);
                     } else if (!taken) {
                         range n;
-                        n.lo = total.lo[at];
-                        n.hi = total.hi[at];
+                        n.lo = bin.lo;
+                        n.hi = bin.hi;
                         n.below = cum;
                         n.count = c;
+                        n.first = false;
                         next.push_back(n);
                         taken = true;
                     }
@@ -234,7 +302,19 @@ bool orderfinder::finish(ordertally& total) {
             }
             if (cum - r.below != r.count) return false;
         }
+        if (!v.screened && v.ranges.size() == 1 && v.ranges[0].counted) {
+            v.root = v.ranges[0];
+            v.screened = true;
+        }
         v.ranges = std::move(next);
+        v.los.clear();
+        for (const range& r : v.ranges) v.los.push_back(r.lo);
+        if (v.screened) {
+            v.marks.assign(static_cast<size_t>(v.root.bins + 63) / 64, 0);
+            for (const range& r : v.ranges)
+                for (int b = bin_of(v.root, r.lo); b <= bin_of(v.root, r.hi); ++b)
+                    v.marks[static_cast<size_t>(b) >> 6] |= uint64_t{1} << (b & 63);
+        }
         std::vector<int64_t> left;
         for (int64_t r : v.ranks) {
             bool known = false;

@@ -37,10 +37,16 @@ struct firstsums {
     double rank(int64_t r) const;
 };
 
+// A bin of a pass: its values and their extremes.
+struct orderbin {
+    int64_t count = 0;
+    double lo = 0.0, hi = 0.0;  // (an empty bin has lo above hi)
+};
+
 // The values of one pass.
 struct ordertally {
-    std::vector<int64_t> count;            // values a bin
-    std::vector<double> lo, hi;            // the extremes of each bin's values
+    std::vector<uint64_t> counts;  // the bins of ranges counted first (counts only)
+    std::vector<orderbin> bins;    // the bins of narrower ranges
     std::vector<std::vector<double>> kept;  // the values of each range that keeps them
     std::vector<int64_t> classes;          // values a class of a frequency table
 };
@@ -62,8 +68,13 @@ public:
     // An empty tally for the planned pass.
     ordertally tally() const;
 
+    // The values of a case into the tally T: value j goes to variable
+    // SLOT[j] (none when it is negative) unless it equals MISSING or is NaN.
+    void add_case(ordertally& t, const int* slot, const double* values, int n,
+                  double missing) const;
+
     // Value X of variable VAR into the tally T.
-    void add(ordertally& t, int var, double x) const {
+    [[gnu::always_inline]] void add(ordertally& t, int var, double x) const {
         const var_state& v = vars_[static_cast<size_t>(var)];
         if (v.table) ++t.classes[v.classat + static_cast<size_t>(class_of(v.cls, x))];
         const range* r = find(v, x);
@@ -72,13 +83,15 @@ public:
             t.kept[r->at].push_back(x);
             return;
         }
-        const size_t b = r->at + static_cast<size_t>(bin_of(*r, x));
-        if (t.count[b]++ == 0) {
-            t.lo[b] = t.hi[b] = x;
-        } else {
-            if (x < t.lo[b]) t.lo[b] = x;
-            if (x > t.hi[b]) t.hi[b] = x;
+        const size_t at = r->at + static_cast<size_t>(bin_of(*r, x));
+        if (r->counted) {
+            ++t.counts[at];
+            return;
         }
+        orderbin& b = t.bins[at];
+        ++b.count;
+        b.lo = x < b.lo ? x : b.lo;
+        b.hi = x > b.hi ? x : b.hi;
     }
 
     // Adds the tally FROM to INTO (FROM is emptied).
@@ -107,16 +120,25 @@ private:
     struct range {
         double lo = 0.0, hi = 0.0;
         int64_t below = 0, count = 0;
-        bool keep = false;  // this pass keeps the values; else counts them into bins
+        bool keep = false;     // this pass keeps the values; else counts them into bins
+        bool counted = false;  // the bins are counts only (a variable's first range)
+        bool first = true;     // no pass has counted the range yet
         int bins = 0;
         size_t at = 0;  // its first bin, or its list of kept values
-        double pre = 1.0, scale = 0.0;
+        double pre = 1.0, base = 0.0, scale = 0.0;  // base: lo * pre
     };
     struct var_state {
         int64_t n = 0;
         std::vector<int64_t> ranks;                      // wanted, not yet known
         std::vector<std::pair<int64_t, double>> known;  // rank, value
         std::vector<range> ranges;                      // sorted by lo, disjoint
+        std::vector<double> los;                        // the ranges' lo, in order
+        // Once the first range has been counted: its bins, and a mark for
+        // each bin that holds a range, so that most values are passed over
+        // after one look at a word that stays in the cache.
+        bool screened = false;
+        range root;
+        std::vector<uint64_t> marks;
         bool table = false;
         classes cls;
         size_t classat = 0;
@@ -124,32 +146,34 @@ private:
     };
 
     static const range* find(const var_state& v, double x) {
-        // The last range that starts at or below x.
-        const range* b = v.ranges.data();
-        size_t n = v.ranges.size();
-        if (n == 0 || x < b[0].lo) return nullptr;
-        while (n > 1) {
-            size_t half = n / 2;
-            if (b[half].lo <= x) {
-                b += half;
-                n -= half;
-            } else {
-                n = half;
-            }
+        // The last range that starts at or below x: the ranges are few, and
+        // counting them without a branch beats a search that mispredicts.
+        if (v.screened) {
+            if (!(x >= v.root.lo && x <= v.root.hi)) return nullptr;
+            const unsigned b = static_cast<unsigned>(bin_of(v.root, x));
+            if (!(v.marks[b >> 6] >> (b & 63) & 1)) return nullptr;
         }
-        return x <= b->hi ? b : nullptr;
+        const double* lo = v.los.data();
+        const size_t n = v.los.size();
+        size_t i = 0;
+        for (size_t k = 0; k < n; ++k) i += x >= lo[k];
+        if (i == 0) return nullptr;
+        const range* r = &v.ranges[i - 1];
+        return x <= r->hi ? r : nullptr;
     }
 
     static int bin_of(const range& r, double x) {
-        const double at = (x * r.pre - r.lo * r.pre) * r.scale;
+        const double at = (x * r.pre - r.base) * r.scale;
         return at < static_cast<double>(r.bins) ? static_cast<int>(at) : r.bins - 1;
     }
 
     static void set_bins(range* r, int bins);
+    // The smallest value from R.lo to R.hi in bin B or above (R.hi when none).
+    static double first_in(const range& r, int b);
     void note(var_state& v, int64_t rank, double value);
 
     std::vector<var_state> vars_;
     size_t bins_, keep_;
-    size_t nbins_ = 0, nkept_ = 0, nclasses_ = 0;
+    size_t nbins_ = 0, ncounts_ = 0, nkept_ = 0, nclasses_ = 0;
     int passes_ = 0;
 };

@@ -136,12 +136,7 @@ struct later_state {
 };
 
 void later_add(const later_state& st, ordertally& t, const double* values, double missing) {
-    const std::vector<int>& slot = *st.slot;
-    for (size_t j = 0; j < slot.size(); ++j) {
-        const double x = values[j];
-        if (slot[j] < 0 || x == missing || std::isnan(x)) continue;
-        st.finder->add(t, slot[j], x);
-    }
+    st.finder->add_case(t, st.slot->data(), values, static_cast<int>(st.slot->size()), missing);
 }
 
 struct later_piece {
