@@ -111,16 +111,6 @@ classes choose_classes(double min, double max) {
     return best;
 }
 
-int class_of(const classes& c, double x) {
-    // A guess from the width, put right by the limits themselves.
-    const double* lim = c.limits.data();
-    const double guess = (x - lim[0]) * c.inverse;
-    int j = guess < 0 ? 0 : guess >= c.count ? c.count - 1 : static_cast<int>(guess);
-    while (j > 0 && x < lim[j]) --j;
-    while (j < c.count - 1 && x >= lim[j + 1]) ++j;
-    return j;
-}
-
 int bar_halves(int64_t count, int64_t max, int cells) {
     if (count <= 0 || max <= 0) return 0;
     const double h = std::floor(static_cast<double>(count) / static_cast<double>(max) *

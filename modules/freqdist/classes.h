@@ -63,8 +63,18 @@ classes choose_classes(double min, double max);
 // of the last class): the double nearest to (first + J) times the width.
 double class_limit(const classes& c, int64_t j);
 
-// The class of X (MIN to MAX of the choice): 0 to count - 1.
-int class_of(const classes& c, double x);
+// The class of X (MIN to MAX of the choice): 0 to count - 1. A guess from
+// the width, put right by the limits themselves.
+inline int class_of(const classes& c, double x) {
+    const double* lim = c.limits.data();
+    const double guess = (x - lim[0]) * c.inverse;
+    int j = guess < 0 ? 0 : guess >= c.count ? c.count - 1 : static_cast<int>(guess);
+    if (j > 0 && x < lim[j]) --j;
+    else if (j < c.count - 1 && x >= lim[j + 1]) ++j;
+    while (j > 0 && x < lim[j]) --j;
+    while (j < c.count - 1 && x >= lim[j + 1]) ++j;
+    return j;
+}
 
 // The cells of a bar for COUNT when the largest count MAX fills CELLS, in
 // half cells (2 * CELLS for the largest): at least one for a count above 0.

@@ -7,6 +7,60 @@
 #include <limits>
 #include <utility>
 
+int keyhist::open(unsigned top) {
+    if (static_cast<int>(tops_.size()) >= blocks_) {
+        spread_ = true;
+        return -1;
+    }
+    if (slot_.empty()) slot_.assign(size_t{1} << 12, -1);
+    slot_[top] = static_cast<int16_t>(tops_.size());
+    tops_.push_back(top);
+    counts_.resize(counts_.size() + block, 0);
+    return slot_[top];
+}
+
+void keyhist::add_to(std::vector<std::vector<uint64_t>>* total, bool* spread) const {
+    if (spread_) *spread = true;
+    if (*spread) return;
+    if (total->empty()) total->resize(size_t{1} << 12);
+    for (size_t b = 0; b < tops_.size(); ++b) {
+        std::vector<uint64_t>& t = (*total)[tops_[b]];
+        if (t.empty()) t.assign(block, 0);
+        for (size_t i = 0; i < block; ++i) t[i] += counts_[b * block + i];
+    }
+}
+
+std::vector<orderseed> keyhist::seeds(const std::vector<std::vector<uint64_t>>& total,
+                                      const std::vector<int64_t>& ranks, double min, double max) {
+    std::vector<orderseed> out;
+    size_t w = 0;
+    int64_t cum = 0;
+    for (size_t top = 0; top < total.size() && w < ranks.size(); ++top) {
+        const std::vector<uint64_t>& t = total[top];
+        for (size_t i = 0; i < t.size() && w < ranks.size(); ++i) {
+            const int64_t c = static_cast<int64_t>(t[i]);
+            if (c == 0 || ranks[w] >= cum + c) {
+                cum += c;
+                continue;
+            }
+            const uint64_t k = (uint64_t{top} << 52) | (uint64_t{i} << (52 - fine_bits));
+            orderseed r;
+            r.lo = key_value(k);
+            r.hi = key_value(k | ((uint64_t{1} << (52 - fine_bits)) - 1));
+            // The bins at the ends of the doubles also hold the patterns of
+            // NaN; the variable's own extremes bound them.
+            if (!(r.lo >= min)) r.lo = min;
+            if (!(r.hi <= max)) r.hi = max;
+            r.below = cum;
+            r.count = c;
+            out.push_back(r);
+            while (w < ranks.size() && ranks[w] < cum + c) ++w;
+            cum += c;
+        }
+    }
+    return out;
+}
+
 void firstsums::add(double x) {
     if (n == 0) {
         min = max = x;
@@ -106,6 +160,26 @@ int orderfinder::add_variable(int64_t n, double min, double max, const std::vect
     return static_cast<int>(vars_.size()) - 1;
 }
 
+int orderfinder::add_variable(int64_t n, double min, double max, const std::vector<int64_t>& ranks,
+                              const classes* table, const std::vector<orderseed>& seeds) {
+    const int var = add_variable(n, min, max, ranks, table);
+    var_state& v = vars_[static_cast<size_t>(var)];
+    if (v.ranks.empty()) return var;
+    v.ranges.clear();
+    v.los.clear();
+    for (const orderseed& s : seeds) {
+        range r;
+        r.lo = s.lo;
+        r.hi = s.hi;
+        r.below = s.below;
+        r.count = s.count;
+        r.first = false;
+        v.ranges.push_back(r);
+        v.los.push_back(s.lo);
+    }
+    return var;
+}
+
 void orderfinder::set_bins(range* r, int bins) {
     r->keep = false;
     r->bins = bins;
@@ -117,36 +191,18 @@ void orderfinder::set_bins(range* r, int bins) {
     r->scale = bins / (r->hi * r->pre - r->base);
 }
 
-namespace {
-
-// Doubles in order as unsigned integers: negative values below positive
-// ones, each in its order.
-uint64_t key_of(double x) {
-    uint64_t u;
-    std::memcpy(&u, &x, sizeof u);
-    return (u >> 63) ? ~u : u | (uint64_t{1} << 63);
-}
-
-double value_of(uint64_t k) {
-    uint64_t u = (k >> 63) ? k & ~(uint64_t{1} << 63) : ~k;
-    double x;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
-
-}  // namespace
 
 double orderfinder::first_in(const range& r, int b) {
-    uint64_t lo = key_of(r.lo), hi = key_of(r.hi);
+    uint64_t lo = order_key(r.lo), hi = order_key(r.hi);
     if (bin_of(r, r.hi) < b) return r.hi;
     while (lo < hi) {
         const uint64_t mid = lo + (hi - lo) / 2;
-        if (bin_of(r, value_of(mid)) >= b)
+        if (bin_of(r, key_value(mid)) >= b)
             hi = mid;
         else
             lo = mid + 1;
     }
-    return value_of(lo);
+    return key_value(lo);
 }
 
 bool orderfinder::plan() {

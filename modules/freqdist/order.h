@@ -12,9 +12,77 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "modules/freqdist/classes.h"
+
+// Doubles in order as unsigned integers: negative values below positive
+// ones, each in its order.
+inline uint64_t order_key(double x) {
+    uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return (u >> 63) ? ~u : u | (uint64_t{1} << 63);
+}
+
+inline double key_value(uint64_t k) {
+    uint64_t u = (k >> 63) ? k & ~(uint64_t{1} << 63) : ~k;
+    double x;
+    std::memcpy(&x, &u, sizeof x);
+    return x;
+}
+
+// A range of a variable's values, from lo to hi (both included), which
+// are ranks below to below + count - 1.
+struct orderseed {
+    double lo = 0.0, hi = 0.0;
+    int64_t below = 0, count = 0;
+};
+
+// The first pass's counts of a variable's values by the leading 24 bits of
+// their order keys (sign, exponent and 12 bits of the fraction: bins a
+// 4096th of a power of two wide), kept by blocks of one power of two. A
+// variable whose values touch more blocks than it may have, or whose
+// count in a bin passes 32 bits, is spread: its ranges are then found by
+// the later passes alone.
+class keyhist {
+public:
+    static constexpr int fine_bits = 12;
+    static constexpr size_t block = size_t{1} << fine_bits;
+
+    // At most BLOCKS blocks (0: spread from the start).
+    explicit keyhist(int blocks = 0) : blocks_(blocks), spread_(blocks <= 0) {}
+
+    void add(double x) {
+        if (spread_) return;
+        const uint64_t k = order_key(x);
+        const unsigned top = static_cast<unsigned>(k >> 52);
+        int s = slot_.empty() ? -1 : slot_[top];
+        if (s < 0 && (s = open(top)) < 0) return;
+        uint32_t& c = counts_[static_cast<size_t>(s) * block + ((k >> (52 - fine_bits)) & (block - 1))];
+        if (++c == 0) spread_ = true;
+    }
+
+    bool spread() const { return spread_; }
+
+    // The block of each key top, in order, with its counts (added to TOTAL,
+    // whose blocks are indexed by the top, 4096 of them).
+    void add_to(std::vector<std::vector<uint64_t>>* total, bool* spread) const;
+
+    // The bins of TOTAL (as add_to fills it) that hold each of RANKS
+    // (sorted), as ranges within MIN to MAX of the variable's values.
+    static std::vector<orderseed> seeds(const std::vector<std::vector<uint64_t>>& total,
+                                        const std::vector<int64_t>& ranks, double min, double max);
+
+private:
+    int open(unsigned top);
+
+    int blocks_;
+    bool spread_;
+    std::vector<int16_t> slot_;     // per key top: its block, or -1
+    std::vector<unsigned> tops_;    // the top of each block
+    std::vector<uint32_t> counts_;  // block by block
+};
 
 // Distinct values kept by the first pass: a variable with no more than
 // these gets one class per value and its order statistics from their counts.
@@ -61,6 +129,11 @@ public:
     // be counted into those classes in the next pass. Returns its number.
     int add_variable(int64_t n, double min, double max, const std::vector<int64_t>& ranks,
                      const classes* table);
+
+    // The same with the ranks already known to lie in the ranges SEEDS
+    // (as keyhist::seeds gives them), which the next pass narrows.
+    int add_variable(int64_t n, double min, double max, const std::vector<int64_t>& ranks,
+                     const classes* table, const std::vector<orderseed>& seeds);
 
     // Plans the next pass: true when one is wanted.
     bool plan();

@@ -3,6 +3,7 @@
 // while they are few), then passes over the same files without their
 // dialogs that count the frequency tables and narrow the ranges holding
 // the percentiles, and the screens of each variable.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,16 @@ struct piece_acc {
 
 // ---- the first pass
 
-using firsttally = std::vector<firstsums>;
+// Of each variable: its counts and distinct values, and its bins by order key.
+struct firsttally {
+    std::vector<firstsums> sums;
+    std::vector<keyhist> keys;
+    explicit firsttally(int k)
+        : sums(static_cast<size_t>(k)),
+          // A thread's bins within about 2 MiB, as long as each variable
+          // may have two powers of two.
+          keys(static_cast<size_t>(k), keyhist(k <= 64 ? 128 / k : 0)) {}
+};
 
 struct first_state {
     int k = 0;
@@ -54,19 +64,21 @@ struct first_state {
     std::vector<char> overflow;
     explicit first_state(int nvars)
         : k(nvars),
-          threads([nvars] { return std::make_unique<firsttally>(static_cast<size_t>(nvars)); }),
-          serial(static_cast<size_t>(nvars)),
+          threads([nvars] { return std::make_unique<firsttally>(nvars); }),
+          serial(nvars),
           held(static_cast<size_t>(nvars)),
           overflow(static_cast<size_t>(nvars), 0) {}
 };
 
 void first_add(firsttally& t, const double* values, double missing) {
-    for (size_t j = 0; j < t.size(); ++j) {
+    for (size_t j = 0; j < t.sums.size(); ++j) {
         const double x = values[j];
-        if (x == missing || std::isnan(x))
-            ++t[j].missing;
-        else
-            t[j].add(x);
+        if (x == missing || std::isnan(x)) {
+            ++t.sums[j].missing;
+        } else {
+            t.sums[j].add(x);
+            t.keys[j].add(x);
+        }
     }
 }
 
@@ -181,15 +193,30 @@ void set_percentiles(fd_var* v, F rank) {
 
 // The passes after the first, for the variables that need them. Returns 0,
 // or -1 when the run ends (after its screen).
-int later_passes(std::vector<fd_var>& vars, first_state& first, rawpass& p0) {
+int later_passes(std::vector<fd_var>& vars, first_state& first,
+                 const std::vector<std::unique_ptr<firsttally>>& tallies, rawpass& p0) {
     orderfinder finder;
     std::vector<int> slot(vars.size(), -1);
     for (size_t j = 0; j < vars.size(); ++j) {
         fd_var& v = vars[j];
         if (v.first.n == 0 || v.first.few() || v.overflow) continue;
         v.cls = choose_classes(v.first.min, v.first.max);
-        slot[j] = finder.add_variable(v.first.n, v.first.min, v.first.max,
-                                      pct_ranks(v.first.n), &v.cls);
+        // The bins of the first pass, when it could count them, already
+        // hold the ranks in ranges narrow enough for the next pass.
+        std::vector<std::vector<uint64_t>> keys;
+        bool spread = false;
+        first.serial.keys[j].add_to(&keys, &spread);
+        for (const auto& t : tallies) t->keys[j].add_to(&keys, &spread);
+        std::vector<int64_t> ranks;
+        for (int64_t r : pct_ranks(v.first.n))
+            if (r > 0 && r < v.first.n - 1) ranks.push_back(r);
+        std::sort(ranks.begin(), ranks.end());
+        ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+        if (spread)
+            slot[j] = finder.add_variable(v.first.n, v.first.min, v.first.max, ranks, &v.cls);
+        else
+            slot[j] = finder.add_variable(v.first.n, v.first.min, v.first.max, ranks, &v.cls,
+                                          keyhist::seeds(keys, ranks, v.first.min, v.first.max));
     }
     while (finder.plan()) {
         later_state st(&finder, &slot);
@@ -296,17 +323,20 @@ void run() {
     split.accbytes = sizeof(piece_acc<firsttally>);
     p.split = &split;
     if (read_raw_cases(&p) != 0) return;
-    for (auto& t : first.threads.take())
-        for (int j = 0; j < k; ++j) first.serial[static_cast<size_t>(j)].merge((*t)[static_cast<size_t>(j)]);
+    std::vector<std::unique_ptr<firsttally>> tallies = first.threads.take();
+    for (auto& t : tallies)
+        for (int j = 0; j < k; ++j)
+            first.serial.sums[static_cast<size_t>(j)].merge(t->sums[static_cast<size_t>(j)]);
     for (int j = 0; j < k; ++j) {
         fd_var& v = vars[static_cast<size_t>(j)];
-        v.first = first.serial[static_cast<size_t>(j)];
+        v.first = first.serial.sums[static_cast<size_t>(j)];
         v.first.sort();
         v.overflow = first.overflow[static_cast<size_t>(j)] != 0;
         if (v.first.n > 0 && v.first.few())
             set_percentiles(&v, [&](int64_t r) { return v.first.rank(r); });
     }
-    if (later_passes(vars, first, p) != 0) return;
+    if (later_passes(vars, first, tallies, p) != 0) return;
+    tallies.clear();
     for (auto& h : first.held) std::vector<double>().swap(h);  // no longer needed
 
     outputdisk();
