@@ -260,6 +260,51 @@ bench_file onevar onevar onevar_keys "$onevar_file" 10
 machine_speedup rtable "$rtable_file"
 bench_file rtable rtable rtable_keys "$rtable_file" 51
 
+# FREQDIST's percentiles and tables of the 10 variables of ONEVAR's file on
+# every core, in rounds with ONEVAR on every core (the median ratio of the
+# pairs' times), then its peak memory and its passes over the data (the
+# opens of the file that strace sees, less the three of the dialogs that
+# choose it: the name prompt, the check, the names) on that file and on a
+# tenth of it. Targets: at most 3 passes, at most 3 times ONEVAR's time,
+# under 64 MB.
+freqdist_keys() { printf 'a "%s" <Enter> <Space> y y n%s <F10>\n' "$1" "$(spaces $(($2 * 4)))"; }
+freqdist_bench() {  # freqdist_bench FILE VARS
+    local file=$1 vars=$2 base keys i ratios=() fdmax=0
+    base=$(basename "$file")
+    ln -sf "$file" "$run/$base"
+    keys=$(freqdist_keys "$base" "$vars")
+    cat "$file" > /dev/null
+    for ((i = 0; i < repeat; i++)); do
+        run_prog onevar "$(onevar_keys "$base" "$vars")" all
+        local one=$secs
+        run_prog freqdist "$keys" all  # sets peak, its peak memory in kB
+        ratios+=("$(awk -v a="$secs" -v b="$one" 'BEGIN {printf "%.4f", a / b}')")
+        local medians
+        medians=$(grep -c '^Median' "$run/out.all" || true)
+        if [ "$medians" != "$vars" ]; then
+            echo "threads: freqdist reported the median of $medians variables of $vars" >&2
+            exit 2
+        fi
+        [ "$peak" -gt "$fdmax" ] && fdmax=$peak
+    done
+    fd_ratio=$(median "${ratios[@]}")
+    fd_peak=$fdmax
+    fd_passes=
+    if command -v strace > /dev/null; then
+        (cd "$run" && env -u TARN_THREADS TARN_KEYS=keys.txt strace -f -e trace=open,openat \
+            -o strace.txt "$build/freqdist" > /dev/null 2>&1) || true
+        fd_passes=$(($(grep -v ENOENT "$run/strace.txt" | grep -c "\"$base\"") - 3))
+    fi
+}
+declare -A fd_ratios fd_peaks fd_pass
+for fdfile in "$onevar_file" "$(gen $((680000 / scale)) 10)"; do
+    freqdist_bench "$fdfile" 10
+    fd_ratios[$fdfile]=$fd_ratio
+    fd_peaks[$fdfile]=$fd_peak
+    fd_pass[$fdfile]=$fd_passes
+    echo "freqdist on $(basename "$fdfile"), every core: $(awk -v r="$fd_ratio" 'BEGIN {printf "%.2f", r}') times ONEVAR's time (median of $repeat pairs), peak memory ${fd_peak} kB, passes over the data: ${fd_passes:-not counted (no strace)}"
+done
+
 # The targets for this machine's cores, tightened by BENCH_TIGHTEN.
 rate_target=$(awk -v t="$t8" -v f="$tighten" 'BEGIN {printf "%.0f", 1000 * t / 8 / f}')
 speedup_target=$(awk -v t="$t8" -v f="$tighten" 'BEGIN {printf "%.2f", 5 * t / 8 / f}')
@@ -287,6 +332,27 @@ mem_one=$(awk -v f="$tighten" 'BEGIN {printf "%.0f", 32 * 1024 * f}')
 [ "$peak_more" -lt "$mem_more" ] && [ "$peak_one" -lt "$mem_one" ] && ok=1
 verdict $ok
 echo "peak memory: $peak_more kB on several threads, $peak_one kB on one   (target < $mem_more kB and < $mem_one kB: $said)"
+
+for fdfile in "${!fd_ratios[@]}"; do
+    name=$(basename "$fdfile")
+    ok=0
+    t=$(awk -v f="$tighten" 'BEGIN {printf "%.2f", 3 * f}')
+    awk -v r="${fd_ratios[$fdfile]}" -v t="$t" 'BEGIN {exit !(r <= t)}' && ok=1
+    verdict $ok
+    echo "freqdist on $name: $(awk -v r="${fd_ratios[$fdfile]}" 'BEGIN {printf "%.2f", r}') times ONEVAR's time on every core   (target <= $t: $said)"
+    ok=0
+    t=$(awk -v f="$tighten" 'BEGIN {printf "%.0f", 64 * 1024 * f}')
+    [ "${fd_peaks[$fdfile]}" -lt "$t" ] && ok=1
+    verdict $ok
+    echo "freqdist on $name: peak memory ${fd_peaks[$fdfile]} kB   (target < $t kB: $said)"
+    if [ -n "${fd_pass[$fdfile]}" ]; then
+        ok=0
+        t=$(awk -v f="$tighten" 'BEGIN {printf "%d", 3 * f}')
+        [ "${fd_pass[$fdfile]}" -le "$t" ] && [ "${fd_pass[$fdfile]}" -ge 1 ] && ok=1
+        verdict $ok
+        echo "freqdist on $name: ${fd_pass[$fdfile]} passes over the data   (target <= $t: $said)"
+    fi
+done
 
 # The NIST sets, each in pieces of 7 bytes: ONEVAR with the means and RTABLE
 # (sets of 2 or more variables), the same printer.wrk on every thread count.
