@@ -260,12 +260,12 @@ bench_file onevar onevar onevar_keys "$onevar_file" 10
 machine_speedup rtable "$rtable_file"
 bench_file rtable rtable rtable_keys "$rtable_file" 51
 
-# FREQDIST's percentiles and tables of the 10 variables of ONEVAR's file on
-# every core, in rounds with ONEVAR on every core (the median ratio of the
-# pairs' times), then its peak memory and its passes over the data (the
-# opens of the file that strace sees, less the three of the dialogs that
-# choose it: the name prompt, the check, the names) on that file and on a
-# tenth of it. Targets: at most 3 passes, at most 3 times ONEVAR's time,
+# FREQDIST's percentiles and tables of the 10 variables of a file of 500 MB
+# (6.8 million cases) and of a tenth of it on every core, in rounds with
+# ONEVAR on every core on the same file (the median ratio of the pairs'
+# times), then its peak memory and its passes over the data (the opens of
+# the file that strace sees, less the three of the dialogs that choose it:
+# the name prompt, the check, the names). Targets: at most 3 passes, at most 3 times ONEVAR's time,
 # under 64 MB.
 freqdist_keys() { printf 'a "%s" <Enter> <Space> y y n%s <F10>\n' "$1" "$(spaces $(($2 * 4)))"; }
 freqdist_bench() {  # freqdist_bench FILE VARS
@@ -297,7 +297,7 @@ freqdist_bench() {  # freqdist_bench FILE VARS
     fi
 }
 declare -A fd_ratios fd_peaks fd_pass
-for fdfile in "$onevar_file" "$(gen $((680000 / scale)) 10)"; do
+for fdfile in "$(gen $((6800000 / scale)) 10)" "$(gen $((680000 / scale)) 10)"; do
     freqdist_bench "$fdfile" 10
     fd_ratios[$fdfile]=$fd_ratio
     fd_peaks[$fdfile]=$fd_peak
