@@ -288,6 +288,13 @@ TEST(hostile, places) {
         {"a file without read permission", "not be found on the", 0, "not be found on the", 0,
          "not be found on the", 0},
         {"an unwritable current directory", report_fatal, 1, report_fatal, 1, work_failed, 0},
+        // The same two through the stand-in for the platform's calls, which
+        // refuses them whoever runs the test (the superuser reads and
+        // writes anything, and the user nobody may not reach the build).
+        {"a file the stand-in will not read", "not be found on the", 0, "not be found on the", 0,
+         "not be found on the", 0},
+        {"a directory the stand-in will not write", report_fatal, 1, report_fatal, 1, work_failed,
+         0},
         // A full disk is found at the first page of the report; a disk that
         // fills later, when the whole report is added to printer.wrk.
         {"a full disk", "Can't write the PRINTER.WRK file", 1, "Can't write the PRINTER.WRK file",
@@ -309,9 +316,14 @@ TEST(hostile, places) {
             const bool full = std::string(c.what) == "a full disk";
             const bool filling = std::string(c.what) == "a disk that fills during the run";
             // The disk's faults come from the stand-in for the platform's
-            // calls: no write takes a byte, or none to the report file.
-            const std::string faults =
-                full ? "write=0" : filling ? "name=printer.wrk write=0" : "";
+            // calls: no write takes a byte, or none to the report file; or
+            // it refuses to read the data, or to write anything.
+            const std::string what = c.what;
+            std::string faults;
+            if (full) faults = "write=0";
+            if (filling) faults = "name=printer.wrk write=0";
+            if (what == "a file the stand-in will not read") faults = "name=d.raw noread";
+            if (what == "a directory the stand-in will not write") faults = "nowrite";
             const std::string cwd = dir.path();
             auto put = [&](const std::string& name, const std::string& text) {
                 std::ofstream(cwd + "/" + name, std::ios::binary) << text;

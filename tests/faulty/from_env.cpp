@@ -4,7 +4,8 @@
 // name=NAME (the files it touches: paths ending in NAME), write=N (such a
 // file takes N bytes, the write beyond fails), rename (a rename onto one
 // fails), chunk=N (reads of one give at most N bytes), readfail=N (a read
-// at or beyond byte N fails).
+// at or beyond byte N fails), noread and nowrite (one cannot be opened to
+// be read, or to be written, made, renamed onto or removed).
 #include <cstdlib>
 #include <memory>
 #include <sstream>
@@ -28,6 +29,8 @@ std::unique_ptr<faultsys> from_env() {
         if (key == "rename") plan.rename_fails = true;
         if (key == "chunk") plan.read_chunk = std::atoi(value.c_str());
         if (key == "readfail") plan.read_fails_at = std::atoll(value.c_str());
+        if (key == "noread") plan.deny_reading = true;
+        if (key == "nowrite") plan.deny_writing = true;
     }
     return std::make_unique<faultsys>(plan);
 }

@@ -92,7 +92,17 @@ int counted_close(void* c) {
     return rc;
 }
 
+// Whether opening PATH to read (or to write) is refused; errno is set then.
+bool denied(const char* path, bool writing) {
+    const faultplan& p = the().plan;
+    if (!matches(path) || !(writing ? p.deny_writing : p.deny_reading)) return false;
+    errno = EACCES;
+    return true;
+}
+
 FILE* fault_fopen(const char* path, const char* mode) {
+    const bool writing = mode[0] != 'r' || std::strchr(mode, '+');
+    if (denied(path, writing)) return nullptr;
     FILE* real = sys_host.fopen(path, mode);
     if (!real || !matches(path) || (mode[0] != 'w' && mode[0] != 'a')) return real;
     auto* w = new counted{real, 0};
@@ -105,6 +115,7 @@ FILE* fault_fopen(const char* path, const char* mode) {
 }
 
 int fault_open(const char* path, int flags, int mode) {
+    if (denied(path, (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT))) return -1;
     const int fd = sys_host.open(path, flags, mode);
     struct stat st;
     if (fd >= 0 && matches(path) && ::fstat(fd, &st) == 0) {
@@ -145,6 +156,7 @@ long fault_pread(int fd, void* buf, size_t n, int64_t at) {
 }
 
 int fault_rename(const char* from, const char* to) {
+    if (denied(to, true)) return -1;
     if (the().plan.rename_fails && matches(to)) {
         ++failed_renames;
         errno = EIO;
@@ -153,8 +165,22 @@ int fault_rename(const char* from, const char* to) {
     return sys_host.rename(from, to);
 }
 
+int fault_access(const char* path, int how) {
+    if (((how & W_OK) && denied(path, true)) || ((how & R_OK) && denied(path, false))) return -1;
+    return sys_host.access(path, how);
+}
+
+int fault_remove(const char* path) { return denied(path, true) ? -1 : sys_host.remove(path); }
+
+int fault_truncate(const char* path, int64_t size) {
+    return denied(path, true) ? -1 : sys_host.truncate(path, size);
+}
+
 sysio table() {
     sysio t = sys_host;
+    t.access = fault_access;
+    t.remove = fault_remove;
+    t.truncate = fault_truncate;
     t.fopen = fault_fopen;
     t.open = fault_open;
     t.read = fault_read;
