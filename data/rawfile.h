@@ -141,6 +141,23 @@ private:
 // numbers; a number too small for a double reads as 0.
 inline bool raw_number(std::string_view tok, double* value);
 
+// True when TOK is plainly a number: an optional minus, digits with an
+// optional point, no exponent, at most 300 bytes (so within the range of a
+// double). raw_number takes every such token; it needs no conversion to
+// be known as a number, and reads back as the double it is read as.
+inline bool raw_plain(std::string_view tok) {
+    size_t n = tok.size();
+    if (n == 0 || n > 300) return false;
+    size_t i = tok[0] == '-' ? 1 : 0;
+    size_t digits = 0;
+    while (i < n && tok[i] >= '0' && tok[i] <= '9') ++i, ++digits;
+    if (i < n && tok[i] == '.') {
+        ++i;
+        while (i < n && tok[i] >= '0' && tok[i] <= '9') ++i, ++digits;
+    }
+    return i == n && digits > 0;
+}
+
 // The rare case of raw_number: a number out of the range of a double.
 bool raw_out_of_range(const char* b, const char* e, double* value);
 

@@ -1,6 +1,9 @@
 // The command-line programs' frame, over the host files of the platform.
 #include "frame/cli.h"
 
+#include <cstring>
+
+#include "frame/version.h"
 #include "platform/backend.h"
 #include "platform/hostfile.h"
 
@@ -30,3 +33,59 @@ int cli_stamp(int fd, bool* regular, int64_t* size, int64_t* mtime_ns) {
 bool cli_exists(const char* path) { return host_exists(path); }
 
 bool cli_is_file(const char* path, int fd) { return host_is_file(path, fd); }
+
+int cli_parse(int argc, char** argv, const char* prog, const char* usage, const char* help,
+              const cli_option* options, int n, cli_args* args, FILE* out, FILE* err) {
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strcmp(a, "--version") == 0) {
+            std::fprintf(out, "%s (The TARN System) %s, commit %s\n", prog, tarn_version(),
+                         tarn_commit());
+            return 0;
+        }
+        if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+            std::fprintf(out, "%s%s", usage, help);
+            return 0;
+        }
+        const cli_option* own = nullptr;
+        for (int k = 0; k < n; ++k)
+            if (std::strcmp(a, options[k].name) == 0) own = &options[k];
+        bool valued = own || std::strcmp(a, "-o") == 0;
+        if (valued && i + 1 >= argc) {
+            std::fprintf(err, "%s: %s needs a value\n%s", prog, a, usage);
+            return 2;
+        }
+        if (own) {
+            if (own->take(argv[++i], own->ctx, err) != 0) {
+                std::fprintf(err, "%s", usage);
+                return 2;
+            }
+        } else if (valued) {
+            args->out = argv[++i];
+        } else if (std::strcmp(a, "--force") == 0) {
+            args->force = true;
+        } else if (a[0] == '-' && a[1] != 0) {
+            std::fprintf(err, "%s: unknown option %s\n%s", prog, a, usage);
+            return 2;
+        } else if (!args->file) {
+            args->file = a;
+        } else {
+            std::fprintf(err, "%s: one FILE only (%s)\n%s", prog, a, usage);
+            return 2;
+        }
+    }
+    if (!args->file) {
+        std::fprintf(err, "%s", usage);
+        return 2;
+    }
+    return -1;
+}
+
+std::string cli_outname(const char* file, const char* ext) {
+    std::string s = file;
+    size_t slash = s.rfind('/');
+    size_t dot = s.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+        s.erase(dot);
+    return s + ext;
+}

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 // Arranges that a signal that ends the program first removes the output
 // file being written under its temporary name.
@@ -38,3 +40,31 @@ int cli_stamp(int fd, bool* regular, int64_t* size, int64_t* mtime_ns);
 // True when PATH exists; true when PATH names the file open as FD.
 bool cli_exists(const char* path);
 bool cli_is_file(const char* path, int fd);
+
+// What every command-line program is given: one FILE, -o OUT, --force.
+struct cli_args {
+    const char* file = nullptr;
+    const char* out = nullptr;
+    bool force = false;
+};
+
+// An option of the program's own, with the value after it: NAME
+// ("--missing") and TAKE, which gets the value and CTX (the program's
+// data) and returns 0, or -1 after saying on ERR why the value is wrong.
+struct cli_option {
+    const char* name;
+    int (*take)(const char* value, void* ctx, FILE* err);
+    void* ctx;
+};
+
+// Parses ARGV of the program PROG: FILE, -o OUT, --force and the program's
+// own OPTIONS (N of them); -h or --help prints USAGE and HELP on OUT,
+// --version the package's version. Returns -1 when the program is to run
+// with *ARGS, else its exit status: 0 after the help or the version, 2
+// after a line on ERR saying what is wrong and USAGE.
+int cli_parse(int argc, char** argv, const char* prog, const char* usage, const char* help,
+              const cli_option* options, int n, cli_args* args, FILE* out, FILE* err);
+
+// The output's name when none is given: FILE with its extension (if any,
+// after its last slash) replaced by EXT (".dat").
+std::string cli_outname(const char* file, const char* ext);

@@ -13,7 +13,6 @@
 #include "frame/cli.h"
 #include "frame/outfile.h"
 #include "frame/textcode.h"
-#include "frame/version.h"
 
 
 namespace {
@@ -21,16 +20,6 @@ namespace {
 enum { done = 0, refused = 1, wrong_usage = 2 };
 
 const char usage_line[] = "usage: tarn export FILE [-o OUT] [--force]\n";
-
-// FILE with its extension (if any, after its last slash) replaced by .csv.
-std::string default_out(const char* file) {
-    std::string s = file;
-    size_t slash = s.rfind('/');
-    size_t dot = s.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
-        s.erase(dot);
-    return s + ".csv";
-}
 
 // A name as a CSV cell: quoted when it holds a comma or a quote.
 std::string csv_name(const char* name) {
@@ -48,21 +37,6 @@ std::string shortest(double v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
-}
-
-// True for a token that is plainly a number: an optional minus, digits
-// with an optional point, no exponent, at most 300 bytes.
-bool csv_plain(std::string_view t) {
-    size_t n = t.size();
-    if (n == 0 || n > 300) return false;
-    size_t i = t[0] == '-' ? 1 : 0;
-    size_t digits = 0;
-    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    if (i < n && t[i] == '.') {
-        ++i;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
-    }
-    return i == n && digits > 0;
 }
 
 // A plain decimal number without its leading and trailing zeros: two of at
@@ -125,7 +99,7 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
         std::fprintf(err, "export: standard input needs -o OUT\n%s", usage_line);
         return wrong_usage;
     } else {
-        outname = default_out(o.file);
+        outname = cli_outname(o.file, ".csv");
     }
     sink to;
     to.tostdout = outname == "-";
@@ -208,7 +182,7 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
         // the double it was read as. Any other number (an exponent, a
         // leading +) as the shortest text that does.
         bool miss;
-        if (csv_plain(tok)) {
+        if (raw_plain(tok)) {
             if (!head.has_code || (codesigned && (tok[0] == '-') != code.neg)) {
                 // No code, or a number of the other sign than a code that
                 // is not zero.
@@ -283,48 +257,19 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
 }
 
 int export_main(int argc, char** argv, FILE* summary, FILE* err) {
+    static const char help[] =
+        "Writes a raw data file as CSV: OUT (- for standard output), or FILE with .csv;\n"
+        "FILE - is standard input. A missing value becomes an empty cell.\n"
+        "  -o OUT    the CSV file to write\n"
+        "  --force   write over an existing OUT\n"
+        "Exit status: 0 done, 1 the file refused (nothing written), 2 called wrongly.\n"
+        "Manual: man export, man tarn.\n";
+    cli_args args;
+    int rc = cli_parse(argc, argv, "export", usage_line, help, nullptr, 0, &args, summary, err);
+    if (rc >= 0) return rc;
     exportopts o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--version") {
-            std::fprintf(summary, "%s (The TARN System) %s, commit %s\n", "export", tarn_version(),
-                         tarn_commit());
-            return 0;
-        }
-        if (a == "-h" || a == "--help") {
-            std::fprintf(summary,
-                         "%sWrites a raw data file as CSV: OUT (- for standard output), or FILE "
-                         "with .csv;\n"
-                         "FILE - is standard input. A missing value becomes an empty cell.\n"
-                         "  -o OUT    the CSV file to write\n"
-                         "  --force   write over an existing OUT\n"
-                         "Exit status: 0 done, 1 the file refused (nothing written), 2 called "
-                         "wrongly.\n"
-                         "Manual: man export, man tarn.\n",
-                         usage_line);
-            return done;
-        }
-        if (a == "-o") {
-            if (i + 1 >= argc) {
-                std::fprintf(err, "export: -o needs a value\n%s", usage_line);
-                return wrong_usage;
-            }
-            o.out = argv[++i];
-        } else if (a == "--force") {
-            o.force = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(err, "export: unknown option %s\n%s", a.c_str(), usage_line);
-            return wrong_usage;
-        } else if (!o.file) {
-            o.file = argv[i];
-        } else {
-            std::fprintf(err, "export: one FILE only (%s)\n%s", argv[i], usage_line);
-            return wrong_usage;
-        }
-    }
-    if (!o.file) {
-        std::fprintf(err, "%s", usage_line);
-        return wrong_usage;
-    }
+    o.file = args.file;
+    o.out = args.out;
+    o.force = args.force;
     return export_run(o, summary, err);
 }

@@ -138,27 +138,9 @@ inline bool csv_missing(std::string_view cell);
 // number may have one comma in place of its point.
 cellkind csv_kind(std::string_view cell, bool decimal_comma, double* value);
 
-// True for a cell that is plainly a number: an optional minus, digits
-// with an optional point, no exponent, at most 300 bytes (so within the
-// range of a double). Such a cell needs no conversion to be known as one.
-inline bool csv_plain(std::string_view cell);
-
 // A number cell as a raw data file token: the cell itself, or with
 // DECIMAL_COMMA its comma made a point. Appends it to OUT.
 void csv_number_token(std::string_view cell, bool decimal_comma, std::string* out);
-
-inline bool csv_plain(std::string_view cell) {
-    size_t n = cell.size();
-    if (n == 0 || n > 300) return false;
-    size_t i = cell[0] == '-' ? 1 : 0;
-    size_t digits = 0;
-    while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
-    if (i < n && cell[i] == '.') {
-        ++i;
-        while (i < n && cell[i] >= '0' && cell[i] <= '9') ++i, ++digits;
-    }
-    return i == n && digits > 0;
-}
 
 inline bool csv_missing(std::string_view s) {
     auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };

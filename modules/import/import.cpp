@@ -15,7 +15,6 @@
 #include "frame/cli.h"
 #include "frame/outfile.h"
 #include "frame/textcode.h"
-#include "frame/version.h"
 #include "modules/import/colnames.h"
 #include "modules/import/csv.h"
 
@@ -37,7 +36,7 @@ uint16_t code_bit(double v) {
     return 0;
 }
 
-// The same for a plain number cell (csv_plain), from its text: a minus,
+// The same for a plain number cell (raw_plain), from its text: a minus,
 // three to fifteen nines, no fraction but zeros.
 uint16_t plain_code_bit(std::string_view cell) {
     if (cell.size() < 4 || cell[0] != '-') return 0;
@@ -92,16 +91,6 @@ std::string fmt_code(double code) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, code);
     return std::string(buf, r.ptr);
-}
-
-// FILE with its extension (if any, after its last slash) replaced by .dat.
-std::string default_out(const char* file) {
-    std::string s = file;
-    size_t slash = s.rfind('/');
-    size_t dot = s.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
-        s.erase(dot);
-    return s + ".dat";
 }
 
 // The reader's failure RC on line LINE as a message.
@@ -218,7 +207,7 @@ int importer::first_pass() {
             column& c = cols[i];
             if (c.text) continue;
             std::string_view cell = rd.cell(static_cast<int>(i));
-            if (!o.has_code && csv_plain(cell)) {
+            if (!o.has_code && raw_plain(cell)) {
                 c.seen |= plain_code_bit(cell);
                 c.numbers = true;
                 continue;
@@ -449,7 +438,7 @@ int importer::run() {
             std::fprintf(err, "import: standard input needs -o OUT\n%s", usage_line);
             return cli_usage;
         }
-        outname = default_out(o.file);
+        outname = cli_outname(o.file, ".dat");
     }
     int rc = first_pass();
     if (rc != cli_done) return rc;
@@ -523,73 +512,47 @@ int import_run(const importopts& opts, FILE* summary, FILE* err) {
     return im.run();
 }
 
+namespace {
+
+const char help_text[] =
+    "Turns a delimited text file (comma, semicolon, tab or blanks) into a raw data file\n"
+    "that onevar, rtable and linfit read: OUT, or FILE with .dat; FILE - is standard input.\n"
+    "  -o OUT           the raw data file to write\n"
+    "  --missing CODE   the missing-data code (else -999, -9999, ... as none occurs)\n"
+    "  --force          write over an existing OUT\n"
+    "Exit status: 0 done, 1 the data refused (nothing written), 2 called wrongly.\n"
+    "Manual: man import, man tarn.\n";
+
+// --missing CODE: a number that the counts line, which holds it with five
+// decimals, gives back as the same number.
+int take_code(const char* v, void* ctx, FILE* err) {
+    auto* o = static_cast<importopts*>(ctx);
+    double code, back;
+    if (!raw_number(v, &code)) {
+        std::fprintf(err, "import: the missing-data code %s is not a number\n", v);
+        return -1;
+    }
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%0.5lf", code);
+    if (!raw_number(buf, &back) || back != code) {
+        std::fprintf(err, "import: the missing-data code %s has more than five decimals\n", v);
+        return -1;
+    }
+    o->has_code = true;
+    o->code = code;
+    return 0;
+}
+
+}  // namespace
+
 int import_main(int argc, char** argv, FILE* summary, FILE* err) {
     importopts o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--version") {
-            std::fprintf(summary, "%s (The TARN System) %s, commit %s\n", "import", tarn_version(),
-                         tarn_commit());
-            return 0;
-        }
-        if (a == "-h" || a == "--help") {
-            std::fprintf(summary,
-                         "%sTurns a delimited text file (comma, semicolon, tab or blanks) into a "
-                         "raw data file\n"
-                         "that onevar, rtable and linfit read: OUT, or FILE with .dat; FILE - is "
-                         "standard input.\n"
-                         "  -o OUT           the raw data file to write\n"
-                         "  --missing CODE   the missing-data code (else -999, -9999, ... as "
-                         "none occurs)\n"
-                         "  --force          write over an existing OUT\n"
-                         "Exit status: 0 done, 1 the data refused (nothing written), 2 called "
-                         "wrongly.\n"
-                         "Manual: man import, man tarn.\n",
-                         usage_line);
-            return cli_done;
-        }
-        if ((a == "-o" || a == "--missing") && i + 1 >= argc) {
-            std::fprintf(err, "import: %s needs a value\n%s", a.c_str(), usage_line);
-            return cli_usage;
-        }
-        if (a == "-o") {
-            o.out = argv[++i];
-        } else if (a == "--missing") {
-            const char* v = argv[++i];
-            double code;
-            if (!raw_number(v, &code)) {
-                std::fprintf(err, "import: the missing-data code %s is not a number\n%s", v,
-                             usage_line);
-                return cli_usage;
-            }
-            // The counts line holds the code with five decimals: it must
-            // read back as the same number.
-            char buf[400];
-            std::snprintf(buf, sizeof buf, "%0.5lf", code);
-            double back;
-            if (!raw_number(buf, &back) || back != code) {
-                std::fprintf(err,
-                             "import: the missing-data code %s has more than five decimals\n%s", v,
-                             usage_line);
-                return cli_usage;
-            }
-            o.has_code = true;
-            o.code = code;
-        } else if (a == "--force") {
-            o.force = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(err, "import: unknown option %s\n%s", a.c_str(), usage_line);
-            return cli_usage;
-        } else if (!o.file) {
-            o.file = argv[i];
-        } else {
-            std::fprintf(err, "import: one FILE only (%s)\n%s", argv[i], usage_line);
-            return cli_usage;
-        }
-    }
-    if (!o.file) {
-        std::fprintf(err, "%s", usage_line);
-        return cli_usage;
-    }
+    cli_args args;
+    const cli_option own[] = {{"--missing", take_code, &o}};
+    int rc = cli_parse(argc, argv, "import", usage_line, help_text, own, 1, &args, summary, err);
+    if (rc >= 0) return rc;
+    o.file = args.file;
+    o.out = args.out;
+    o.force = args.force;
     return import_run(o, summary, err);
 }

@@ -276,3 +276,23 @@ std::vector<std::string> lines_in(const std::string& text) {
     while (std::getline(in, line)) out.push_back(line);
     return out;
 }
+
+main_result run_main(int (*main)(int, char**, FILE*, FILE*), const tempdir& dir,
+                     const std::string& prog, std::vector<std::string> args) {
+    in_dir here(dir);
+    args.insert(args.begin(), prog);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    main_result r;
+    r.status = main(static_cast<int>(argv.size()), argv.data(), out, err);
+    for (auto [f, s] : {std::pair{out, &r.out}, std::pair{err, &r.err}}) {
+        std::rewind(f);
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s->append(buf, n);
+        std::fclose(f);
+    }
+    return r;
+}

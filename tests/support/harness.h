@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -108,6 +109,18 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
 run_result run_program_limited(const std::string& prog, const tempdir& dir,
                                const std::string& keys, const std::vector<std::string>& env,
                                long bytes);
+
+// What a command-line program's main gave: its status and what it wrote
+// to its two streams.
+struct main_result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs MAIN (a program's main with its streams as arguments) in DIR as
+// PROG with the arguments ARGS, its two streams caught.
+main_result run_main(int (*main)(int, char**, FILE*, FILE*), const tempdir& dir,
+                     const std::string& prog, std::vector<std::string> args);
 
 // Path of a file under tests/fixtures, and of a NIST reference file (tests/fixtures/nist).
 std::string fixture(const std::string& name);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modules/export/export.h"
@@ -18,28 +19,10 @@
 
 namespace {
 
-struct outcome {
-    int status;
-    std::string out, err;
-};
+using outcome = main_result;
 
 outcome run_export(const tempdir& dir, std::vector<std::string> args) {
-    in_dir here(dir);
-    args.insert(args.begin(), "export");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    FILE* out = std::tmpfile();
-    FILE* err = std::tmpfile();
-    outcome o;
-    o.status = export_main(static_cast<int>(argv.size()), argv.data(), out, err);
-    for (auto [f, s] : {std::pair{out, &o.out}, std::pair{err, &o.err}}) {
-        std::rewind(f);
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s->append(buf, n);
-        std::fclose(f);
-    }
-    return o;
+    return run_main(export_main, dir, "export", std::move(args));
 }
 
 }  // namespace
