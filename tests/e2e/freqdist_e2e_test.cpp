@@ -32,7 +32,7 @@ std::string spaces(int n) {
 }
 
 std::string fmt(const char* f, double v) {
-    char b[64];
+    char b[512];
     std::snprintf(b, sizeof b, f, v);
     return b;
 }
@@ -49,7 +49,7 @@ std::string percentile_lines(std::vector<double> x, long missing) {
         return lo + 1 < n && frac > 0 ? x[lo] + frac * (x[lo + 1] - x[lo]) : x[lo];
     };
     auto line = [](const char* label, const std::string& v) {
-        char b[96];
+        char b[512];
         std::snprintf(b, sizeof b, "%-19s = %s\n", label, v.c_str());
         return std::string(b);
     };
@@ -169,9 +169,11 @@ TEST(freqdist_e2e, frequencies_and_percentiles_over_a_continuation_file) {
     EXPECT_NE(table->rows[7].find("█████"), std::string::npos) << table->text();
 }
 
-// Generated values with three decimals, some missing, others tied.
-std::string generated(int cases, std::vector<double>* a, std::vector<double>* b, long* missing) {
-    std::string text = "Generated\n" + std::to_string(cases) + " 2 R -1\nA B\n";
+// Generated values: A with three decimals, some missing; B half of them
+// tied; C over forty powers of ten.
+std::string generated(int cases, std::vector<double>* a, std::vector<double>* b,
+                      std::vector<double>* c, long* missing) {
+    std::string text = "Generated\n" + std::to_string(cases) + " 3 R -1\nA B C\n";
     rng_seed(26);
     for (int i = 0; i < cases; ++i) {
         const double x = std::floor(rng_next() * 2000000.0) / 1000.0 - 1000.0;
@@ -184,17 +186,21 @@ std::string generated(int cases, std::vector<double>* a, std::vector<double>* b,
             a->push_back(std::stod(xs));
         }
         b->push_back(y);
-        text += xs + " " + fmt("%.3f", y) + "\n";
+        char z[40];
+        std::snprintf(z, sizeof z, "%.4fe%d", rng_next() * 10 - 5,
+                      static_cast<int>(rng_next() * 40) - 20);
+        c->push_back(std::stod(z));
+        text += xs + " " + fmt("%.3f", y) + " " + z + "\n";
     }
     return text;
 }
 
 TEST(freqdist_e2e, percentiles_in_pieces_on_threads_match_a_sort) {
     tempdir dir;
-    std::vector<double> a, b;
+    std::vector<double> a, b, c;
     long missing = 0;
-    dir.write("gen.raw", generated(20000, &a, &b, &missing));
-    const std::string keys = open_keys("a", "gen.raw") + " y n" + spaces(6) + " <F10>";
+    dir.write("gen.raw", generated(20000, &a, &b, &c, &missing));
+    const std::string keys = open_keys("a", "gen.raw") + " y n" + spaces(9) + " <F10>";
     run_result r = run(dir, keys, {"TARN_PIECE=300", "TARN_THREADS=4"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string report = dir.read("printer.wrk");
@@ -204,6 +210,10 @@ TEST(freqdist_e2e, percentiles_in_pieces_on_threads_match_a_sort) {
                       "\n\n") +
                   "\n",
               percentile_lines(b, 0));
+    EXPECT_EQ(between(between(report, "(3) Variable Name = C\n", "(3) Variable Name = C "), "N ",
+                      "\n\n") +
+                  "\n",
+              percentile_lines(c, 0));
     // One thread, pieces of the usual size: the same report.
     std::remove(dir.file("printer.wrk").c_str());
     r = run(dir, keys, {"TARN_THREADS=1"});

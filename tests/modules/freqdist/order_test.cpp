@@ -137,6 +137,68 @@ TEST(freqdist_order, spread_values_need_few_passes) {
     EXPECT_GT(expect_same(x, 256, 2000), 2);
 }
 
+// The first pass's bins by order key: each wanted rank lies in the range
+// its seed gives, with the values below it counted; values over more powers
+// of two than the blocks allow are spread.
+TEST(freqdist_order, key_bins_hold_the_wanted_ranks) {
+    rng_seed(11);
+    std::vector<double> x;
+    for (int i = 0; i < 50000; ++i) {
+        const double u = uniform();
+        x.push_back(u < 0.1 ? -std::floor(uniform() * 1000) / 8 : std::floor(uniform() * 1e6) / 1e3);
+    }
+    keyhist a(64), b(64);
+    for (size_t i = 0; i < x.size(); ++i) (i % 2 ? a : b).add(x[i]);
+    std::vector<std::vector<uint64_t>> total;
+    bool spread = false;
+    a.add_to(&total, &spread);
+    b.add_to(&total, &spread);
+    ASSERT_FALSE(spread);
+    std::vector<double> sorted = x;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int64_t> ranks = {1, 2500, 24999, 25000, 47500, 49998};
+    std::vector<orderseed> seeds = keyhist::seeds(total, ranks, sorted.front(), sorted.back());
+    for (int64_t r : ranks) {
+        const double v = sorted[static_cast<size_t>(r)];
+        bool found = false;
+        for (const orderseed& s : seeds) {
+            if (r < s.below || r >= s.below + s.count) continue;
+            found = true;
+            EXPECT_LE(s.lo, v);
+            EXPECT_GE(s.hi, v);
+            // The values below the seed's range are those it counts below.
+            EXPECT_EQ(std::lower_bound(sorted.begin(), sorted.end(), s.lo) - sorted.begin(), s.below);
+            EXPECT_EQ(std::upper_bound(sorted.begin(), sorted.end(), s.hi) - sorted.begin(),
+                      s.below + s.count);
+        }
+        EXPECT_TRUE(found) << r;
+    }
+    // The same percentiles through the seeds as through a sort.
+    orderfinder o;
+    std::vector<int64_t> wanted;
+    for (int64_t r : pct_ranks(static_cast<int64_t>(x.size())))
+        if (r > 0 && r < static_cast<int64_t>(x.size()) - 1) wanted.push_back(r);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const int var = o.add_variable(static_cast<int64_t>(x.size()), sorted.front(), sorted.back(),
+                                   wanted, nullptr,
+                                   keyhist::seeds(total, wanted, sorted.front(), sorted.back()));
+    while (o.plan()) {
+        ordertally t = o.tally();
+        for (double v : x) o.add(t, var, v);
+        ASSERT_TRUE(o.finish(t));
+    }
+    EXPECT_EQ(o.passes(), 1);
+    std::vector<double> got(pct_count), want = sorted_percentiles(x);
+    pct_values(static_cast<int64_t>(x.size()), [&](int64_t r) { return o.order(var, r); },
+               got.data());
+    for (int i = 0; i < pct_count; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)]);
+    // Values over many powers of two are spread.
+    keyhist c(4);
+    for (int e = 0; e < 10; ++e) c.add(std::ldexp(1.5, e * 3));
+    EXPECT_TRUE(c.spread());
+}
+
 TEST(freqdist_order, a_pass_short_of_values_is_refused) {
     std::vector<double> x;
     for (int i = 0; i < 100; ++i) x.push_back(i);
