@@ -113,8 +113,7 @@ classes choose_classes(double min, double max) {
 
 int bar_halves(int64_t count, int64_t max, int cells) {
     if (count <= 0 || max <= 0) return 0;
-    const double h = std::floor(static_cast<double>(count) / static_cast<double>(max) *
-                                    (2.0 * cells) +
-                                0.5);
+    const double h =
+        std::floor(static_cast<double>(count) / static_cast<double>(max) * (2.0 * cells) + 0.5);
     return h < 1.0 ? 1 : static_cast<int>(h);
 }

@@ -50,7 +50,7 @@ struct classes {
     double width = 1.0;
     int64_t first = 0;
     int count = 1;
-    int decimals = 0;  // the decimals the width needs, at most 5
+    int decimals = 0;            // the decimals the width needs, at most 5
     std::vector<double> limits;  // class_limit of 0 to count, for class_of
     double inverse = 1.0;        // 1 / width
 };
@@ -69,8 +69,10 @@ inline int class_of(const classes& c, double x) {
     const double* lim = c.limits.data();
     const double guess = (x - lim[0]) * c.inverse;
     int j = guess < 0 ? 0 : guess >= c.count ? c.count - 1 : static_cast<int>(guess);
-    if (j > 0 && x < lim[j]) --j;
-    else if (j < c.count - 1 && x >= lim[j + 1]) ++j;
+    if (j > 0 && x < lim[j])
+        --j;
+    else if (j < c.count - 1 && x >= lim[j + 1])
+        ++j;
     while (j > 0 && x < lim[j]) --j;
     while (j < c.count - 1 && x >= lim[j + 1]) ++j;
     return j;

@@ -19,14 +19,12 @@ void freqdist_help() {
          " grid of cells, each marked by the number of cases",
          " that fall in it, and gives their correlation.",
          " Plot the residuals of a regression against its",
-         " estimated values to see whether the fit holds",
-         " over the whole range."},
+         " estimated values to see whether the fit holds", " over the whole range."},
         {" The procedure requires use of a raw data input  ",
          " file.  Values equal to the missing data code of",
          " their file are left out.  Continuation files are",
          " read as one set of data.  Data that cannot be",
-         " read twice (a pipe) are held in memory, up to",
-         " 8 million values a variable."},
+         " read twice (a pipe) are held in memory, up to", " 8 million values a variable."},
     };
     for (int p = 0; p < 3; ++p) helpwindow(pages[p], 6, 1 + 3 * p, 1 + 3 * p, 0x30);
 }

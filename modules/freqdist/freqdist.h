@@ -18,8 +18,8 @@ constexpr int64_t held_max = 8000000;
 // What A shows of one variable.
 struct fd_var {
     char name[raw_name_len + 1] = {};
-    int number = 0;     // its position in the file's cases, from 1
-    firstsums first;    // count, missing, extremes; the distinct values when few (sorted)
+    int number = 0;         // its position in the file's cases, from 1
+    firstsums first;        // count, missing, extremes; the distinct values when few (sorted)
     bool overflow = false;  // too many values of a pipe to hold: no percentiles
     bool pct_ok = false;    // pct holds the percentiles
     double pct[pct_count] = {};

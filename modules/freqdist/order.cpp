@@ -191,7 +191,6 @@ void orderfinder::set_bins(range* r, int bins) {
     r->scale = bins / (r->hi * r->pre - r->base);
 }
 
-
 double orderfinder::first_in(const range& r, int b) {
     uint64_t lo = order_key(r.lo), hi = order_key(r.hi);
     if (bin_of(r, r.hi) < b) return r.hi;
@@ -305,9 +304,9 @@ void orderfinder::note(var_state& v, int64_t rank, double value) {
 bool orderfinder::finish(ordertally& total) {
     for (var_state& v : vars_) {
         if (v.table) {
-            v.classcounts.assign(total.classes.begin() + static_cast<long>(v.classat),
-                                 total.classes.begin() + static_cast<long>(v.classat) +
-                                     v.cls.count);
+            v.classcounts.assign(
+                total.classes.begin() + static_cast<long>(v.classat),
+                total.classes.begin() + static_cast<long>(v.classat) + v.cls.count);
             v.table = false;
         }
         std::vector<range> next;

@@ -59,7 +59,8 @@ public:
         const unsigned top = static_cast<unsigned>(k >> 52);
         int s = slot_.empty() ? -1 : slot_[top];
         if (s < 0 && (s = open(top)) < 0) return;
-        uint32_t& c = counts_[static_cast<size_t>(s) * block + ((k >> (52 - fine_bits)) & (block - 1))];
+        uint32_t& c =
+            counts_[static_cast<size_t>(s) * block + ((k >> (52 - fine_bits)) & (block - 1))];
         if (++c == 0) spread_ = true;
     }
 
@@ -113,10 +114,10 @@ struct orderbin {
 
 // The values of one pass.
 struct ordertally {
-    std::vector<uint64_t> counts;  // the bins of ranges counted first (counts only)
-    std::vector<orderbin> bins;    // the bins of narrower ranges
+    std::vector<uint64_t> counts;           // the bins of ranges counted first (counts only)
+    std::vector<orderbin> bins;             // the bins of narrower ranges
     std::vector<std::vector<double>> kept;  // the values of each range that keeps them
-    std::vector<int64_t> classes;          // values a class of a frequency table
+    std::vector<int64_t> classes;           // values a class of a frequency table
 };
 
 class orderfinder {
@@ -197,12 +198,12 @@ private:
         bool counted = false;  // the bins are counts only (a variable's first range)
         bool first = true;     // no pass has counted the range yet
         int bins = 0;
-        size_t at = 0;  // its first bin, or its list of kept values
+        size_t at = 0;                              // its first bin, or its list of kept values
         double pre = 1.0, base = 0.0, scale = 0.0;  // base: lo * pre
     };
     struct var_state {
         int64_t n = 0;
-        std::vector<int64_t> ranks;                      // wanted, not yet known
+        std::vector<int64_t> ranks;                     // wanted, not yet known
         std::vector<std::pair<int64_t, double>> known;  // rank, value
         std::vector<range> ranges;                      // sorted by lo, disjoint
         std::vector<double> los;                        // the ranges' lo, in order

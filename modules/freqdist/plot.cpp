@@ -118,8 +118,7 @@ void first_onfile(rawpass* p, const rawhead&) {
 void first_oncase(rawpass* p, const double* v) {
     auto* st = static_cast<first_state*>(p->ctx);
     first_case(&st->sums, &st->ext, v, st->missing);
-    if (p->regular || st->overflow || !present(v[0], st->missing) ||
-        !present(v[1], st->missing))
+    if (p->regular || st->overflow || !present(v[0], st->missing) || !present(v[1], st->missing))
         return;
     if (static_cast<int64_t>(st->held.size()) >= held_max) {
         st->overflow = true;
@@ -282,10 +281,12 @@ int keep_two(int nvars, const char (*names)[raw_name_len + 1], int16_t* map) {
         int k = 0;
         if (retain_variables(nvars, names, map, &k) == -1) return -1;
         if (k == 2) return 0;
-        static const char* const lines[] = {"", " A scatter plot needs exactly two ",
+        static const char* const lines[] = {"",
+                                            " A scatter plot needs exactly two ",
                                             " variables: the first is plotted across ",
                                             " (X), the second up (Y).  Please ",
-                                            " retain two of your variables. ", ""};
+                                            " retain two of your variables. ",
+                                            ""};
         if (askwindow(lines) == '*') return -1;
     }
 }

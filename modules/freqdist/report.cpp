@@ -19,7 +19,8 @@ namespace {
 constexpr int page_rows = 15;  // table rows a page, rows 8 to 22
 constexpr int table_row = 8;
 constexpr int line_cols = 78;
-constexpr int fields_cols = 40;  // the fields of a row before its bar, unless a wide number asks more
+constexpr int fields_cols =
+    40;  // the fields of a row before its bar, unless a wide number asks more
 
 // LINE to the report without its trailing blanks.
 void put(FILE* report, const std::string& line) {
@@ -142,8 +143,7 @@ int percentiles_screen(const fd_var& v, FILE* report) {
     clearscreen(0);
     window(2, 0x1F, 3, 80, 3);
     std::vector<std::string> lines = pct_lines(v);
-    for (size_t i = 0; i < lines.size(); ++i)
-        putat(0x0E, 9 + static_cast<int>(i), 1, lines[i]);
+    for (size_t i = 0; i < lines.size(); ++i) putat(0x0E, 9 + static_cast<int>(i), 1, lines[i]);
     for (const auto& l : lines) put(report, l);
     std::fputs("\n", report);
     return page_wait();
@@ -152,9 +152,9 @@ int percentiles_screen(const fd_var& v, FILE* report) {
 int table_pages(const fd_var& v, FILE* report) {
     const table t = make_table(v);
     const int cells = bar_cells(t);
-    std::string head = numtext("(%d) Variable Name = %-15s  N = %" PRId64 "   ", v.number, v.name,
-                               v.first.n) +
-                       t.title;
+    std::string head =
+        numtext("(%d) Variable Name = %-15s  N = %" PRId64 "   ", v.number, v.name, v.first.n) +
+        t.title;
     put(report, head);
     put(report, "");
     put(report, t.heading);

@@ -8,9 +8,9 @@
 
 struct fd_file {
     char name[56] = {};
-    int64_t cases = 0;     // its complete cases in the first pass
-    bool regular = false;  // it can be read again
-    bool has_code = false;      // the missing-data code in force for its cases
+    int64_t cases = 0;      // its complete cases in the first pass
+    bool regular = false;   // it can be read again
+    bool has_code = false;  // the missing-data code in force for its cases
     double missing_code = 0.0;
 };
 

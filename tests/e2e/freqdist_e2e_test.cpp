@@ -15,7 +15,8 @@
 
 namespace {
 
-run_result run(const tempdir& dir, const std::string& keys, const std::vector<std::string>& env = {}) {
+run_result run(const tempdir& dir, const std::string& keys,
+               const std::vector<std::string>& env = {}) {
     dir.write("tarn.sys", "1 1\n");
     return run_program("freqdist", dir, keys, env);
 }
@@ -123,13 +124,15 @@ TEST(freqdist_e2e, frequencies_and_percentiles_over_a_continuation_file) {
     long cum = 0;
     const double n = static_cast<double>(t.code.size());
     long largest = 0;
-    for (int v = 1; v <= 5; ++v) largest = std::max<long>(largest, std::count(t.code.begin(), t.code.end(), v));
+    for (int v = 1; v <= 5; ++v)
+        largest = std::max<long>(largest, std::count(t.code.begin(), t.code.end(), v));
     for (int v = 1; v <= 5; ++v) {
         const long c = std::count(t.code.begin(), t.code.end(), v);
         cum += c;
         const long halves = static_cast<long>(static_cast<double>(c) / largest * 74 + 0.5);
         char b[128];
-        std::snprintf(b, sizeof b, "%17d %10ld %5.1f %5.1f %s\n", v, c, c * 100.0 / n, cum * 100.0 / n,
+        std::snprintf(b, sizeof b, "%17d %10ld %5.1f %5.1f %s\n", v, c, c * 100.0 / n,
+                      cum * 100.0 / n,
                       std::string(static_cast<size_t>((halves + 1) / 2), '*').c_str());
         rows += b;
     }
@@ -147,22 +150,40 @@ TEST(freqdist_e2e, frequencies_and_percentiles_over_a_continuation_file) {
     EXPECT_NE(score.find("(2) Variable Name = SCORE            N = 30   Class width = 5\n\n"
                          "    From       To      Count     % Cum %\n"
                          "   -----    -----      ----- ----- -----\n"
-                         "      10       15          4  13.3  13.3 " + four + "\n"
-                         "      15       20          3  10.0  23.3 " + three + "\n"
-                         "      20       25          3  10.0  33.3 " + three + "\n"
-                         "      25       30          4  13.3  46.7 " + four + "\n"
-                         "      30       35          3  10.0  56.7 " + three + "\n"
-                         "      35       40          3  10.0  66.7 " + three + "\n"
-                         "      40       45          4  13.3  80.0 " + four + "\n"
-                         "      45       50          3  10.0  90.0 " + three + "\n"
-                         "      50       55          3  10.0 100.0 " + three + "\n\n"),
+                         "      10       15          4  13.3  13.3 " +
+                         four +
+                         "\n"
+                         "      15       20          3  10.0  23.3 " +
+                         three +
+                         "\n"
+                         "      20       25          3  10.0  33.3 " +
+                         three +
+                         "\n"
+                         "      25       30          4  13.3  46.7 " +
+                         four +
+                         "\n"
+                         "      30       35          3  10.0  56.7 " +
+                         three +
+                         "\n"
+                         "      35       40          3  10.0  66.7 " +
+                         three +
+                         "\n"
+                         "      40       45          4  13.3  80.0 " +
+                         four +
+                         "\n"
+                         "      45       50          3  10.0  90.0 " +
+                         three +
+                         "\n"
+                         "      50       55          3  10.0 100.0 " +
+                         three + "\n\n"),
               std::string::npos)
         << score;
 
     // NONE: a window says so, and the report.
     EXPECT_NE(r.find(" The variable NONE has no values: "), nullptr);
-    EXPECT_NE(report.find("(3) Variable Name = NONE\nNo values: every case misses this variable.\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report.find("(3) Variable Name = NONE\nNo values: every case misses this variable.\n"),
+        std::string::npos);
     // The bars on screen are block characters.
     const logged_screen* table = r.find("Class width = 5");
     ASSERT_NE(table, nullptr);
@@ -234,8 +255,7 @@ TEST(freqdist_e2e, scatter_plot_of_residuals) {
     dir.write("res.raw", text);
     // Keep three first (the window asks again), then the two: X = Y'=Xb,
     // Y = e=Y-Xb in the file's order.
-    std::string keys =
-        open_keys("b", "res.raw") + " y y y y n <Space> y n y y n n n <Space> <F10>";
+    std::string keys = open_keys("b", "res.raw") + " y y y y n <Space> y n y y n n n <Space> <F10>";
     run_result r = run(dir, keys);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.find(" A scatter plot needs exactly two "), nullptr);
@@ -254,14 +274,15 @@ TEST(freqdist_e2e, scatter_plot_of_residuals) {
         if (l.find("+-") == 10) zero = row;
         for (char c : l.substr(11)) marks += c == '.' ? 1 : c == 'o' ? 3 : 0;
     }
-    EXPECT_EQ(zero, 7);  // cell 8 of 16 from the bottom
+    EXPECT_EQ(zero, 7);              // cell 8 of 16 from the bottom
     EXPECT_EQ(marks, 12) << report;  // nine single cases and the cell of three
-    EXPECT_NE(report.find("          +------------------------------------------------------------\n"
-                          "           1.00000                                             10.00000\n"
-                          "           X = Y'=Xb\n"
-                          "           . 1 case   o 2 to 4 cases   # 5 or more cases\n"
-                          "           N = 12   r = "),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("          +------------------------------------------------------------\n"
+                    "           1.00000                                             10.00000\n"
+                    "           X = Y'=Xb\n"
+                    "           . 1 case   o 2 to 4 cases   # 5 or more cases\n"
+                    "           N = 12   r = "),
+        std::string::npos)
         << report;
     // On screen: the same plot in the box characters, within the rows above
     // the hint row.
@@ -277,8 +298,8 @@ TEST(freqdist_e2e, help_and_ways_out) {
     dir.write("one.raw", t.first);
     // F1 at the title: three pages and the menu assistance; F10 at the first
     // percentile screen goes back to the title with that screen reported.
-    std::string keys = "<F1> <Space> <Space> <Space> <Space> " + open_keys("a", "one.raw") +
-                       " y n <F10> <F10>";
+    std::string keys =
+        "<F1> <Space> <Space> <Space> <Space> " + open_keys("a", "one.raw") + " y n <F10> <F10>";
     run_result r = run(dir, keys);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.find("FREQUENCY DISTRIBUTIONS"), nullptr);

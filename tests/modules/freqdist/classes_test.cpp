@@ -15,8 +15,8 @@ TEST(freqdist_classes, percentile_positions) {
         int64_t lo;
         double frac;
     } rows[] = {
-        {1, 0.5, 0, 0.0},   {2, 0.5, 0, 0.5},   {4, 0.5, 1, 0.5},  {5, 0.5, 2, 0.0},
-        {5, 0.25, 1, 0.0},  {2, 0.95, 0, 0.95}, {40, 0.05, 1, 0.95}, {40, 0.95, 37, 0.05},
+        {1, 0.5, 0, 0.0},   {2, 0.5, 0, 0.5},     {4, 0.5, 1, 0.5},    {5, 0.5, 2, 0.0},
+        {5, 0.25, 1, 0.0},  {2, 0.95, 0, 0.95},   {40, 0.05, 1, 0.95}, {40, 0.95, 37, 0.05},
         {21, 0.05, 1, 0.0}, {101, 0.10, 10, 0.0},
     };
     for (const row& r : rows) {
@@ -38,11 +38,11 @@ TEST(freqdist_classes, round_widths_nearest_fifteen_classes) {
         int count;
         int decimals;
     } rows[] = {
-        {21, 64, 5, 20, 9, 0},              // 2 gives 22 classes, 5 gives 9: 9 is nearer 15
-        {0, 100, 10, 0, 10, 0},             // 10 and 20 are as near: the fewer
-        {0.013, 0.987, 0.1, 0, 10, 1},      // 0.05 gives 20, 0.1 gives 10
-        {-3.2, 2.9, 0.5, -3.5, 13, 1},      // negative limits
-        {1000, 250000, 20000, 0, 13, 0},    // 10000 gives 25
+        {21, 64, 5, 20, 9, 0},            // 2 gives 22 classes, 5 gives 9: 9 is nearer 15
+        {0, 100, 10, 0, 10, 0},           // 10 and 20 are as near: the fewer
+        {0.013, 0.987, 0.1, 0, 10, 1},    // 0.05 gives 20, 0.1 gives 10
+        {-3.2, 2.9, 0.5, -3.5, 13, 1},    // negative limits
+        {1000, 250000, 20000, 0, 13, 0},  // 10000 gives 25
         {26.6, 49.3, 2, 26, 12, 0},
         {0.00012, 0.00089, 0.00005, 0.0001, 16, 5},
         {0.000012, 0.000089, 0.000005, 0.00001, 16, 5},  // at most five decimals
@@ -83,7 +83,8 @@ TEST(freqdist_classes, bars_scale_to_the_largest_class) {
     struct row {
         int64_t count, max;
         int cells, halves;
-    } rows[] = {{10, 10, 37, 74}, {5, 10, 37, 37}, {1, 1000, 37, 1}, {0, 10, 37, 0}, {4, 6, 30, 40}};
+    } rows[] = {
+        {10, 10, 37, 74}, {5, 10, 37, 37}, {1, 1000, 37, 1}, {0, 10, 37, 0}, {4, 6, 30, 40}};
     for (const row& r : rows) EXPECT_EQ(bar_halves(r.count, r.max, r.cells), r.halves);
 }
 

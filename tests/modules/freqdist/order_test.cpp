@@ -20,8 +20,9 @@ namespace {
 std::vector<double> sorted_percentiles(std::vector<double> x) {
     std::sort(x.begin(), x.end());
     std::vector<double> out(pct_count);
-    pct_values(static_cast<int64_t>(x.size()), [&](int64_t r) { return x[static_cast<size_t>(r)]; },
-               out.data());
+    pct_values(
+        static_cast<int64_t>(x.size()), [&](int64_t r) { return x[static_cast<size_t>(r)]; },
+        out.data());
     return out;
 }
 
@@ -41,7 +42,8 @@ found narrowed(const std::vector<double>& x, size_t bins, size_t keep, int parts
     out.pct.resize(pct_count);
     if (f.few()) {
         f.sort();
-        pct_values(f.n, [&](int64_t r) { return f.rank(r); }, out.pct.data());
+        pct_values(
+            f.n, [&](int64_t r) { return f.rank(r); }, out.pct.data());
         return out;
     }
     orderfinder o(bins, keep);
@@ -59,7 +61,8 @@ found narrowed(const std::vector<double>& x, size_t bins, size_t keep, int parts
         if (o.passes() > 200) break;
     }
     out.passes = o.passes();
-    pct_values(f.n, [&](int64_t r) { return o.order(var, r); }, out.pct.data());
+    pct_values(
+        f.n, [&](int64_t r) { return o.order(var, r); }, out.pct.data());
     return out;
 }
 
@@ -68,8 +71,8 @@ int expect_same(const std::vector<double>& x, size_t bins, size_t keep) {
     found f = narrowed(x, bins, keep);
     std::vector<double> want = sorted_percentiles(x);
     for (int i = 0; i < pct_count; ++i)
-        EXPECT_EQ(f.pct[i], want[static_cast<size_t>(i)]) << "percentile " << i << " of "
-                                                          << x.size() << " values";
+        EXPECT_EQ(f.pct[i], want[static_cast<size_t>(i)])
+            << "percentile " << i << " of " << x.size() << " values";
     EXPECT_LE(f.peak_kept, keep);
     return f.passes;
 }
@@ -78,11 +81,7 @@ double uniform() { return rng_next(); }
 
 TEST(freqdist_order, small_counts_odd_even_and_ties) {
     std::vector<std::vector<double>> sets = {
-        {3, 1, 2},
-        {4, 1, 3, 2},
-        {7},
-        {5, 5, 5, 5},
-        {2, 2, 1, 1, 3, 3, 3, 9, 9, 9, 9},
+        {3, 1, 2}, {4, 1, 3, 2}, {7}, {5, 5, 5, 5}, {2, 2, 1, 1, 3, 3, 3, 9, 9, 9, 9},
     };
     // Many distinct values, so that the passes are used, with ties among them.
     std::vector<double> many;
@@ -145,7 +144,8 @@ TEST(freqdist_order, key_bins_hold_the_wanted_ranks) {
     std::vector<double> x;
     for (int i = 0; i < 50000; ++i) {
         const double u = uniform();
-        x.push_back(u < 0.1 ? -std::floor(uniform() * 1000) / 8 : std::floor(uniform() * 1e6) / 1e3);
+        x.push_back(u < 0.1 ? -std::floor(uniform() * 1000) / 8
+                            : std::floor(uniform() * 1e6) / 1e3);
     }
     keyhist a(64), b(64);
     for (size_t i = 0; i < x.size(); ++i) (i % 2 ? a : b).add(x[i]);
@@ -167,7 +167,8 @@ TEST(freqdist_order, key_bins_hold_the_wanted_ranks) {
             EXPECT_LE(s.lo, v);
             EXPECT_GE(s.hi, v);
             // The values below the seed's range are those it counts below.
-            EXPECT_EQ(std::lower_bound(sorted.begin(), sorted.end(), s.lo) - sorted.begin(), s.below);
+            EXPECT_EQ(std::lower_bound(sorted.begin(), sorted.end(), s.lo) - sorted.begin(),
+                      s.below);
             EXPECT_EQ(std::upper_bound(sorted.begin(), sorted.end(), s.hi) - sorted.begin(),
                       s.below + s.count);
         }
@@ -180,9 +181,9 @@ TEST(freqdist_order, key_bins_hold_the_wanted_ranks) {
         if (r > 0 && r < static_cast<int64_t>(x.size()) - 1) wanted.push_back(r);
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    const int var = o.add_variable(static_cast<int64_t>(x.size()), sorted.front(), sorted.back(),
-                                   wanted, nullptr,
-                                   keyhist::seeds(total, wanted, sorted.front(), sorted.back()));
+    const int var =
+        o.add_variable(static_cast<int64_t>(x.size()), sorted.front(), sorted.back(), wanted,
+                       nullptr, keyhist::seeds(total, wanted, sorted.front(), sorted.back()));
     while (o.plan()) {
         ordertally t = o.tally();
         for (double v : x) o.add(t, var, v);
@@ -190,9 +191,10 @@ TEST(freqdist_order, key_bins_hold_the_wanted_ranks) {
     }
     EXPECT_EQ(o.passes(), 1);
     std::vector<double> got(pct_count), want = sorted_percentiles(x);
-    pct_values(static_cast<int64_t>(x.size()), [&](int64_t r) { return o.order(var, r); },
-               got.data());
-    for (int i = 0; i < pct_count; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)]);
+    pct_values(
+        static_cast<int64_t>(x.size()), [&](int64_t r) { return o.order(var, r); }, got.data());
+    for (int i = 0; i < pct_count; ++i)
+        EXPECT_EQ(got[static_cast<size_t>(i)], want[static_cast<size_t>(i)]);
     // Values over many powers of two are spread.
     keyhist c(4);
     for (int e = 0; e < 10; ++e) c.add(std::ldexp(1.5, e * 3));
