@@ -148,9 +148,9 @@ bench_case() {
 }
 # Each instruction target lies within 14% above the figure of the code as it
 # stands, so that a regression of 15% fails it (and BENCH_TIGHTEN=0.87 fails
-# every one): ONEVAR 0.479, with the means 0.545, RTABLE listwise 1.109 and
-# pairwise 1.329, LINFIT (double-double sums) 1.504; pairwise 1.198 times
-# listwise and LINFIT 1.356 times (compared below). A change that moves a
+# every one): ONEVAR 0.481, with the means 0.547, RTABLE listwise 1.116 and
+# pairwise 1.335, LINFIT (double-double sums) 1.510; pairwise 1.197 times
+# listwise and LINFIT 1.354 times (compared below). A change that moves a
 # figure for good moves its target with it, in the same commit.
 bench_case onevar onevar 1000000x10 onevar_plain_keys onevar_plain_check 0.54
 bench_case onevar+means onevar 1000000x10 onevar_means_keys onevar_means_check 0.62
