@@ -260,7 +260,8 @@ public:
           fd_(fd),
           offset_(offset),
           size_(size) {
-        for (auto& b : blocks_) spare_.push_back(&b);
+        spare_.assign(blocks_.size(), nullptr);  // within the room made for them
+        for (auto& b : blocks_) give(&b);
     }
 
     // Starts THREADS workers; with one thread, none: the pass's thread does
@@ -387,13 +388,13 @@ private:
             }
             lock.lock();
             pc.state = piece::parsed;
-            spare_.push_back(pc.mem);
+            give(pc.mem);
             pc.mem = nullptr;
             wake();  // perhaps the next piece to hand on
             return true;
         }
         const int64_t ring = static_cast<int64_t>(ring_.size());
-        if ((end_ < 0 || read_ < end_) && read_ < merged_ + ring && spare_.size() > kept_ &&
+        if ((end_ < 0 || read_ < end_) && read_ < merged_ + ring && free_ > kept_ &&
             slot(read_).state == piece::free) {
             const int64_t k = read_++;
             piece& pc = slot(k);
@@ -410,7 +411,7 @@ private:
         // a block kept for that, and the read that ends first is the
         // piece's: all read the same bytes. Up to three more reads, as the
         // thread of a second read may be put aside too.
-        if (prefix_ < read_ && !spare_.empty()) {
+        if (prefix_ < read_ && free_ > 0) {
             piece& pc = slot(prefix_);
             if (pc.index == prefix_ && pc.state == piece::reading && pc.reads < 4) {
                 ++pc.reads;
@@ -425,15 +426,14 @@ private:
     // a spare block, the SECOND read of it or the first.
     void read(std::unique_lock<std::mutex>& lock, int64_t k, bool second) {
         readout r;
-        r.mem = spare_.back();
-        spare_.pop_back();
+        r.mem = take();
         lock.unlock();
         read_piece(&r, fd_, offset_ + k * static_cast<int64_t>(size_), size_, k == 0);
         if (pieces_read_hook) pieces_read_hook(k, second);
         lock.lock();
         piece& pc = slot(k);
         if (pc.index != k || pc.state != piece::reading) {
-            spare_.push_back(r.mem);  // the other read of the piece ended first
+            give(r.mem);  // another read of the piece ended first
             return;
         }
         pc.mem = r.mem;
@@ -465,7 +465,7 @@ private:
         if (!merging_ && merged_ < parsed_upto()) ++steps;
         int64_t reads = merged_ + static_cast<int64_t>(ring_.size()) - read_;
         if (end_ >= 0 && end_ - read_ < reads) reads = end_ - read_;
-        const int64_t blocks = static_cast<int64_t>(spare_.size() - std::min(spare_.size(), kept_));
+        const int64_t blocks = static_cast<int64_t>(free_ - std::min(free_, kept_));
         if (blocks < reads) reads = blocks;
         if (reads > 0) steps += reads;
         for (int64_t i = 0; i < steps - 1 && i < waiting_; ++i) work_.notify_one();
@@ -484,8 +484,26 @@ private:
     // pieces may be parsed.
     bool settled_;
     std::vector<block>& blocks_;  // the bytes of the pieces being read or parsed
-    std::vector<block*>& spare_;  // those free, the last freed on top
-    const size_t kept_;          // spare blocks kept for second reads
+    // Those free, in the order they were freed: each is taken in turn, so
+    // that a file of as many pieces as there are blocks has brought every
+    // block into memory, and the peak memory of a pass does not depend on
+    // how the system happened to run its threads (it once varied by 2 MB
+    // with the load of the machine, from the blocks the threads had had
+    // in use at once).
+    std::vector<block*>& spare_;
+    size_t first_ = 0, free_ = 0;  // where the free ones start in spare_, and how many
+    const size_t kept_;            // free blocks kept for further reads
+
+    block* take() {
+        block* b = spare_[first_];
+        first_ = (first_ + 1) % spare_.size();
+        --free_;
+        return b;
+    }
+    void give(block* b) {
+        spare_[(first_ + free_) % spare_.size()] = b;
+        ++free_;
+    }
     const parser& ps_;
     merging* const m_;
     const int fd_;
