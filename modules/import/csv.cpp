@@ -290,10 +290,18 @@ int csvreader::next() {
         if (error_) return csv_readerr;
         bool empty = ends_.empty() || (ends_.size() == 1 && ends_[0] == 0 && !firstquoted);
         if (!empty) {
+            // Blanks inside the quotes at either end go too (" 5 " is the
+            // number 5, " NA " a missing mark).
+            const bool tabs = delim != '\t';
+            auto blank_at = [&](uint32_t i) {
+                return row_[i] == ' ' || (tabs && row_[i] == '\t');
+            };
             uint32_t b = 0;
             for (uint32_t e : ends_) {
-                uint32_t end = e & ~cut_bit;
-                views_.push_back({row_.data() + b, end - b, (e & cut_bit) != 0});
+                uint32_t end = e & ~cut_bit, s = b, t = end;
+                while (s < t && blank_at(s)) ++s;
+                while (t > s && blank_at(t - 1)) --t;
+                views_.push_back({row_.data() + s, t - s, (e & cut_bit) != 0});
                 b = end;
             }
             return 1;

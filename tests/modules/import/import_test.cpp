@@ -64,6 +64,8 @@ TEST(import, table_of_files) {
          raw("2 1 R -999.00000", "n", "1\n2\n"), "column 2 (s) left out: line 2 holds the text \"x\""},
         {"quoted numbers, a line end inside quotes", "a,b\n\"1\",\"x\ny\"\n\"2\",z\n", 0,
          raw("2 1 R -999.00000", "a", "1\n2\n"), "column 2 (b) left out: line 2"},
+        {"blanks inside quotes", "\" a \",b\n\" 5 \",\" NA\"\n\"6\t\",7\n", 0,
+         raw("2 2 R -999.00000", "a b", "5 -999\n6 7\n"), ""},
         {"row names under an empty header cell", "\"\",\"v\"\n\"r1\",5\n\"r2\",6\n", 0,
          raw("2 1 R -999.00000", "v", "5\n6\n"), "column 1 left out: it holds the row names"},
         {"row names under a header one cell short", "x,y\n1,5,6\n2,7,8\n", 0,
