@@ -85,7 +85,6 @@ std::string cli_outname(const char* file, const char* ext) {
     std::string s = file;
     size_t slash = s.rfind('/');
     size_t dot = s.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
-        s.erase(dot);
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) s.erase(dot);
     return s + ext;
 }

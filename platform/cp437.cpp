@@ -109,7 +109,8 @@ size_t from_utf8(const char* in, size_t n, char* out) {
     for (size_t i = 0; i < n;) {
         auto c = static_cast<unsigned char>(in[i]);
         char32_t u;
-        int len = c < 0x80 ? 0 : utf8_sequence(reinterpret_cast<const unsigned char*>(in) + i, n - i, &u);
+        int len =
+            c < 0x80 ? 0 : utf8_sequence(reinterpret_cast<const unsigned char*>(in) + i, n - i, &u);
         if (len == 0) {
             out[o++] = in[i++];
             continue;

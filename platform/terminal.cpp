@@ -67,56 +67,44 @@ chtype narrow(uint8_t b) {
     // 80h to A8h: the accented letters and the currency signs.
     static const char letters[] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?";
     if (b >= 0x80 && b <= 0xA8) return static_cast<unsigned char>(letters[b - 0x80]);
+    // The bytes drawn from the line-drawing set, by the letter curses
+    // knows each of its characters by (ACS_VLINE is x, ACS_HLINE q, ...):
+    // double and mixed lines as single ones, shades and blocks, arrows.
+    static const struct {
+        const char* bytes;
+        char acs;
+    } sets[] = {
+        {"\xB3\xBA", 'x'},
+        {"\xC4\xCD", 'q'},
+        {"\xDA\xC9\xD5\xD6", 'l'},
+        {"\xBF\xBB\xB7\xB8", 'k'},
+        {"\xC0\xC8\xD3\xD4", 'm'},
+        {"\xD9\xBC\xBD\xBE", 'j'},
+        {"\xC3\xCC\xC6\xC7", 't'},
+        {"\xB4\xB9\xB5\xB6", 'u'},
+        {"\xC2\xCB\xD1\xD2", 'w'},
+        {"\xC1\xCA\xCF\xD0", 'v'},
+        {"\xC5\xCE\xD7\xD8", 'n'},
+        {"\xB0\xB1\xB2", 'a'},
+        {"\xDB\xDC\xDD\xDE\xDF\xFE", '0'},
+        {"\xF8", 'f'},
+        {"\xF1", 'g'},
+        {"\xF2", 'z'},
+        {"\xF3", 'y'},
+        {"\xE3", '{'},
+        {"\x07\xF9\xFA", '~'},
+        {"\x18\x1E", '-'},
+        {"\x19\x1F", '.'},
+        {"\x1A\x10", '+'},
+        {"\x1B\x11", ','},
+        {"\x04", '`'},
+    };
+    for (const auto& set : sets)
+        for (const char* p = set.bytes; *p; ++p)
+            if (static_cast<uint8_t>(*p) == b) return NCURSES_ACS(set.acs);
     switch (b) {
-        case 0xB3: case 0xBA:
-            return ACS_VLINE;
-        case 0xC4: case 0xCD:
-            return ACS_HLINE;
-        case 0xDA: case 0xC9: case 0xD5: case 0xD6:
-            return ACS_ULCORNER;
-        case 0xBF: case 0xBB: case 0xB7: case 0xB8:
-            return ACS_URCORNER;
-        case 0xC0: case 0xC8: case 0xD3: case 0xD4:
-            return ACS_LLCORNER;
-        case 0xD9: case 0xBC: case 0xBD: case 0xBE:
-            return ACS_LRCORNER;
-        case 0xC3: case 0xCC: case 0xC6: case 0xC7:
-            return ACS_LTEE;
-        case 0xB4: case 0xB9: case 0xB5: case 0xB6:
-            return ACS_RTEE;
-        case 0xC2: case 0xCB: case 0xD1: case 0xD2:
-            return ACS_TTEE;
-        case 0xC1: case 0xCA: case 0xCF: case 0xD0:
-            return ACS_BTEE;
-        case 0xC5: case 0xCE: case 0xD7: case 0xD8:
-            return ACS_PLUS;
-        case 0xB0: case 0xB1: case 0xB2:
-            return ACS_CKBOARD;
-        case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE:
-            return ACS_BLOCK;
-        case 0xF8:
-            return ACS_DEGREE;
-        case 0xF1:
-            return ACS_PLMINUS;
-        case 0xF2:
-            return ACS_GEQUAL;
-        case 0xF3:
-            return ACS_LEQUAL;
-        case 0xE3:
-            return ACS_PI;
-        case 0x07: case 0xF9: case 0xFA:
-            return ACS_BULLET;
-        case 0x18: case 0x1E:
-            return ACS_UARROW;
-        case 0x19: case 0x1F:
-            return ACS_DARROW;
-        case 0x1A: case 0x10:
-            return ACS_RARROW;
-        case 0x1B: case 0x11:
-            return ACS_LARROW;
-        case 0x04:
-            return ACS_DIAMOND;
-        case 0x00: case 0xFF:
+        case 0x00:
+        case 0xFF:
             return ' ';
         case 0xE1:
             return 'B';

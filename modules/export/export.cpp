@@ -14,7 +14,6 @@
 #include "frame/outfile.h"
 #include "frame/textcode.h"
 
-
 namespace {
 
 enum { done = 0, refused = 1, wrong_usage = 2 };
@@ -53,7 +52,8 @@ decimal decimal_of(std::string_view t) {
     size_t i = 0;
     if (!t.empty() && t[0] == '-') d.neg = true, i = 1;
     size_t point = t.find('.', i);
-    std::string_view w = t.substr(i, point == std::string_view::npos ? std::string_view::npos : point - i);
+    std::string_view w =
+        t.substr(i, point == std::string_view::npos ? std::string_view::npos : point - i);
     std::string_view f = point == std::string_view::npos ? std::string_view() : t.substr(point + 1);
     while (!w.empty() && w.front() == '0') w.remove_prefix(1);
     while (!f.empty() && f.back() == '0') f.remove_suffix(1);
@@ -231,16 +231,19 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
     if (bad || rc < 0) {
         to.close(false);
         if (bad)
-            std::fprintf(err, "export: %s: case %" PRId64 " holds a value that is no number; "
-                         "nothing written\n", name, cases + 1);
+            std::fprintf(err,
+                         "export: %s: case %" PRId64
+                         " holds a value that is no number; "
+                         "nothing written\n",
+                         name, cases + 1);
         else
             std::fprintf(err, "export: %s: %s; nothing written\n", name, std::strerror(errno));
         return refused;
     }
     int saved = errno;
     if (to.close(ok) != 0 || !ok) {
-        std::fprintf(err, "export: %s could not be written (%s); nothing stored\n",
-                     outname.c_str(), std::strerror(saved ? saved : errno));
+        std::fprintf(err, "export: %s could not be written (%s); nothing stored\n", outname.c_str(),
+                     std::strerror(saved ? saved : errno));
         return refused;
     }
     std::fprintf(summary, "Exported %s to %s: %" PRId64 " cases of %d variable%s", name,

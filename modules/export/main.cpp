@@ -1,8 +1,8 @@
 // tarn export FILE [-o OUT] [--force]: a raw data file to CSV.
 #include <cstdio>
 
-#include "modules/export/export.h"
 #include "frame/cli.h"
+#include "modules/export/export.h"
 
 int main(int argc, char** argv) {
     cli_start();

@@ -62,8 +62,8 @@ csvdialect csv_detect(std::string_view s) {
         char delim;
         int linecount::*count;
     };
-    const candidate cands[] = {{'\t', &linecount::tab}, {';', &linecount::semi},
-                               {',', &linecount::comma}};
+    const candidate cands[] = {
+        {'\t', &linecount::tab}, {';', &linecount::semi}, {',', &linecount::comma}};
     char best = 0;
     size_t bestlines = 0;
     for (const auto& c : cands) {
@@ -267,7 +267,8 @@ int csvreader::next() {
                 pos_ = p;
                 c = get();
             }
-            while (row_.size() > keep && (row_.back() == ' ' || (row_.back() == '\t' && delim != '\t'))) {
+            while (row_.size() > keep &&
+                   (row_.back() == ' ' || (row_.back() == '\t' && delim != '\t'))) {
                 row_.pop_back();
                 --len_;
             }
@@ -293,9 +294,7 @@ int csvreader::next() {
             // Blanks inside the quotes at either end go too (" 5 " is the
             // number 5, " NA " a missing mark).
             const bool tabs = delim != '\t';
-            auto blank_at = [&](uint32_t i) {
-                return row_[i] == ' ' || (tabs && row_[i] == '\t');
-            };
+            auto blank_at = [&](uint32_t i) { return row_[i] == ' ' || (tabs && row_[i] == '\t'); };
             uint32_t b = 0;
             for (uint32_t e : ends_) {
                 uint32_t end = e & ~cut_bit, s = b, t = end;
@@ -308,7 +307,6 @@ int csvreader::next() {
         }
     }
 }
-
 
 namespace {
 
@@ -343,4 +341,3 @@ void csv_number_token(std::string_view cell, bool decimal_comma, std::string* ou
     size_t comma = cell.find(',');
     if (comma != std::string_view::npos) (*out)[at + comma] = '.';
 }
-

@@ -34,9 +34,9 @@ constexpr int csv_max_cells = 10000;
 
 // Results of csvreader::next besides a row (1) and the end (0).
 enum {
-    csv_readerr = -1,   // a read failed (errno)
-    csv_openquote = -2, // the file ends inside a quoted cell
-    csv_toowide = -3,   // a row of more than csv_max_cells cells
+    csv_readerr = -1,    // a read failed (errno)
+    csv_openquote = -2,  // the file ends inside a quoted cell
+    csv_toowide = -3,    // a row of more than csv_max_cells cells
 };
 
 class csvreader {
@@ -108,7 +108,7 @@ private:
     bool error_ = false;
     csvdialect dialect_;
     bool stop_[256] = {};
-    std::string row_;             // the cells of the row, one after another
+    std::string row_;  // the cells of the row, one after another
     static constexpr uint32_t cut_bit = 0x80000000u;
     std::vector<uint32_t> ends_;  // where each cell ends in row_, cut_bit for a cut one
     // The cells of the row: in the block where the row lies whole in it

@@ -65,17 +65,17 @@ int stamp_of(int fd, stamp* st) { return cli_stamp(fd, &st->regular, &st->size, 
 
 // What the first pass learns of a column.
 struct column {
-    std::string head;        // its header cell as in the file (UTF-8), empty without one
-    int64_t missing = 0;     // cells that mark a missing value
-    int64_t atcode = 0;      // number cells equal to the code given
-    uint16_t seen = 0;       // the codes tried that it holds
-    bool numbers = false;    // a cell holds a number
-    bool text = false;       // a cell is neither a number nor a missing mark
-    int64_t textline = 0;    // the line of the first such cell
-    std::string textcell;    // its text (cut)
+    std::string head;      // its header cell as in the file (UTF-8), empty without one
+    int64_t missing = 0;   // cells that mark a missing value
+    int64_t atcode = 0;    // number cells equal to the code given
+    uint16_t seen = 0;     // the codes tried that it holds
+    bool numbers = false;  // a cell holds a number
+    bool text = false;     // a cell is neither a number nor a missing mark
+    int64_t textline = 0;  // the line of the first such cell
+    std::string textcell;  // its text (cut)
     bool keep = false;
-    bool rownames = false;   // left out as the row names
-    std::string name;        // the variable name (code page 437)
+    bool rownames = false;  // left out as the row names
+    std::string name;       // the variable name (code page 437)
 };
 
 // TEXT shown in a message: at most 40 bytes, cut at a character's start.
@@ -124,7 +124,10 @@ struct importer {
     double code = 0.0;
 
     importer(const importopts& opts, FILE* s, FILE* e)
-        : o(opts), sum(s), err(e), name(std::strcmp(opts.file, "-") == 0 ? "standard input" : opts.file) {}
+        : o(opts),
+          sum(s),
+          err(e),
+          name(std::strcmp(opts.file, "-") == 0 ? "standard input" : opts.file) {}
     ~importer() {
         if (fd >= 0) cli_close(fd);
         if (scratch >= 0) cli_close(scratch);
@@ -198,7 +201,8 @@ int importer::first_pass() {
         }
         first = false;
         if (n != ncols) {
-            if (ragged.size() < 5) ragged.push_back(rd.line()), raggedn.push_back(static_cast<int>(n));
+            if (ragged.size() < 5)
+                ragged.push_back(rd.line()), raggedn.push_back(static_cast<int>(n));
             ++nragged;
             continue;
         }
@@ -213,8 +217,8 @@ int importer::first_pass() {
                 continue;
             }
             double v = 0.0;
-            cellkind k = rd.cut(static_cast<int>(i)) ? cell_text
-                                                     : csv_kind(cell, dialect.decimal_comma, &v);
+            cellkind k =
+                rd.cut(static_cast<int>(i)) ? cell_text : csv_kind(cell, dialect.decimal_comma, &v);
             if (k == cell_missing) {
                 ++c.missing;
             } else if (k == cell_number) {
@@ -238,7 +242,8 @@ int importer::first_pass() {
             lines += (i ? ", line " : "line ") + std::to_string(ragged[i]) + " (" +
                      std::to_string(raggedn[i]) + ")";
         if (nragged > static_cast<int64_t>(ragged.size()))
-            lines += " and " + std::to_string(nragged - static_cast<int64_t>(ragged.size())) + " more";
+            lines +=
+                " and " + std::to_string(nragged - static_cast<int64_t>(ragged.size())) + " more";
         std::fprintf(err,
                      "import: %s: rows whose number of fields is not the %zu of the %s: %s; "
                      "nothing written\n",
@@ -257,8 +262,9 @@ int importer::choose() {
     // The first column holds row names when its header cell is empty (R
     // writes them so) and others follow.
     if (header && ncols > 1 && colname_clean(cols[0].head).empty()) {
-        std::fprintf(err, "import: column 1 left out: it holds the row names%s\n",
-                     shifted ? " (the header row has no cell for it)" : " (its header cell is empty)");
+        std::fprintf(
+            err, "import: column 1 left out: it holds the row names%s\n",
+            shifted ? " (the header row has no cell for it)" : " (its header cell is empty)");
         cols[0].rownames = true;
     } else {
         cols[0].keep = true;
@@ -424,8 +430,8 @@ int importer::write(const std::string& outname) {
     }
     int saved = errno;
     if (out_close(&out, ok) != 0 || !ok) {
-        std::fprintf(err, "import: %s could not be written (%s); nothing stored\n",
-                     outname.c_str(), std::strerror(saved ? saved : errno));
+        std::fprintf(err, "import: %s could not be written (%s); nothing stored\n", outname.c_str(),
+                     std::strerror(saved ? saved : errno));
         return cli_refused;
     }
     return cli_done;
@@ -458,8 +464,8 @@ int importer::run() {
 
     int kept = 0, out = 0;
     for (const auto& c : cols) (c.keep ? kept : out)++;
-    std::fprintf(sum, "Imported %s to %s: %" PRId64 " rows, %d column%s kept, %d left out.\n",
-                 name, outname.c_str(), rows, kept, kept == 1 ? "" : "s", out);
+    std::fprintf(sum, "Imported %s to %s: %" PRId64 " rows, %d column%s kept, %d left out.\n", name,
+                 outname.c_str(), rows, kept, kept == 1 ? "" : "s", out);
     int64_t atcode = 0;
     for (const auto& c : cols)
         if (c.keep) atcode += c.atcode;
@@ -484,7 +490,9 @@ int importer::run() {
         if (c.keep) continue;
         std::fprintf(sum, "%s column %zu%s%s%s (%s)", any ? "," : "Left out:", i + 1,
                      c.head.empty() ? "" : " ", shown(c.head).c_str(), "",
-                     c.rownames ? "row names" : c.text ? "text" : "no number");
+                     c.rownames ? "row names"
+                     : c.text   ? "text"
+                                : "no number");
         any = true;
     }
     if (any) std::fprintf(sum, ".\n");

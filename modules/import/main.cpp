@@ -2,8 +2,8 @@
 // file to a raw data file.
 #include <cstdio>
 
-#include "modules/import/import.h"
 #include "frame/cli.h"
+#include "modules/import/import.h"
 
 int main(int argc, char** argv) {
     cli_start();

@@ -43,7 +43,8 @@ TEST(csv_e2e, import_then_onevar_means) {
               "\"4\";18;11,5;\"d\"\r\n");
     run_result r = run_program("import", dir, "", {}, {"air.csv"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("column 4 (Site) left out: line 2 holds the text \"a\""), std::string::npos)
+    EXPECT_NE(r.err.find("column 4 (Site) left out: line 2 holds the text \"a\""),
+              std::string::npos)
         << r.err;
     r = run_program("onevar", dir, "n \"air.dat\" <Enter> <Space> y y n <Space> <Space> <F10>");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -111,17 +112,23 @@ TEST(csv_e2e, utf8_names_through_the_summary_file) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
     dir.write("w.raw",
-              "Messungen in K\xC3\xB6ln\n6 3 R\nTemp\xC3\xA9rature Gr\xC3\xB6\xC3\x9F" "e_\xC2\xB5m Y\n"
+              "Messungen in K\xC3\xB6ln\n6 3 R\nTemp\xC3\xA9rature Gr\xC3\xB6\xC3\x9F"
+              "e_\xC2\xB5m Y\n"
               "1 2 3\n2 1 5\n3 5 4\n4 3 9\n5 6 8\n6 4 12\n");
     // a, the file, yes, no deletion, no reordering, no more files, four
     // pages, then the summary stored with a typed header.
-    run_result r = run_program("rtable", dir,
-                               "a \"w.raw\" <Enter> <Space> y n n n <Space> <Space> <Space> <Space> "
-                               "y \"w.sum\" <Enter> \"\xC2\xB5 und \xC2\xB0" "C\" <Enter> <F10>");
+    run_result r =
+        run_program("rtable", dir,
+                    "a \"w.raw\" <Enter> <Space> y n n n <Space> <Space> <Space> <Space> "
+                    "y \"w.sum\" <Enter> \"\xC2\xB5 und \xC2\xB0"
+                    "C\" <Enter> <F10>");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string sum = dir.read("w.sum");
-    EXPECT_EQ(sum.rfind("\xC2\xB5 und \xC2\xB0" "C\r\n\r\n6 3 S \r\n\r\nTemp\xC3\xA9rature "
-                        "Gr\xC3\xB6\xC3\x9F" "e_\xC2\xB5m Y \r\n", 0),
+    EXPECT_EQ(sum.rfind("\xC2\xB5 und \xC2\xB0"
+                        "C\r\n\r\n6 3 S \r\n\r\nTemp\xC3\xA9rature "
+                        "Gr\xC3\xB6\xC3\x9F"
+                        "e_\xC2\xB5m Y \r\n",
+                        0),
               0u)
         << sum;
     std::string report = dir.read("printer.wrk");
@@ -134,7 +141,10 @@ TEST(csv_e2e, utf8_names_through_the_summary_file) {
     ASSERT_EQ(r.status, 0) << r.err;
     report = dir.read("printer.wrk");
     EXPECT_NE(report.find("Temp\xC3\xA9rature"), std::string::npos) << report;
-    EXPECT_NE(report.find("Gr\xC3\xB6\xC3\x9F" "e_\xC2\xB5m"), std::string::npos) << report;
+    EXPECT_NE(report.find("Gr\xC3\xB6\xC3\x9F"
+                          "e_\xC2\xB5m"),
+              std::string::npos)
+        << report;
     // No byte of the code page is left unmapped, nor a frame kept.
     for (const char* frame : {"\xE2\x95\x90", "\xE2\x95\x91", "\xE2\x94\x80"})
         EXPECT_EQ(report.find(frame), std::string::npos);

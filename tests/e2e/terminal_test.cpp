@@ -91,10 +91,9 @@ TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
     // F1 (as xterm sends it), three spaces through the help panels, F10.
-    pty_run r = run_in_pty(
-        "onevar", dir, 80, 25, "Press Space Bar", "\033OP   \033[21~",
-        {"TARN_RECORD=" + dir.file("rec.txt"), "TARN_SCREENLOG=" + dir.file("term.log"),
-         "LC_ALL=C.UTF-8"});
+    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "\033OP   \033[21~",
+                           {"TARN_RECORD=" + dir.file("rec.txt"),
+                            "TARN_SCREENLOG=" + dir.file("term.log"), "LC_ALL=C.UTF-8"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("╔"), std::string::npos);
     EXPECT_NE(r.output.find("UNIVARIATE"), std::string::npos);
@@ -122,8 +121,8 @@ TEST(terminal, draws_the_title_decodes_keys_and_restores_the_terminal) {
 TEST(terminal, without_utf8_the_frames_are_the_terminals_line_drawing) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
-    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "\033[21~",
-                           {"LC_ALL=C", "LANG=C"});
+    pty_run r =
+        run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "\033[21~", {"LC_ALL=C", "LANG=C"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("UNIVARIATE"), std::string::npos);
     EXPECT_NE(r.output.find("\033(0"), std::string::npos);

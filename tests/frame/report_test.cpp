@@ -47,11 +47,14 @@ TEST(screendump, keeps_letters_and_symbols_as_utf8_in_the_report) {
     window(2, 0x1F, 3, 1, 1);
     openreport_quiet();
     screendump(4, 1, 4, 28, report);
-    std::fprintf(report, "Name = %s|\n", "Gr\x94\xE1" "e");
+    std::fprintf(report, "Name = %s|\n",
+                 "Gr\x94\xE1"
+                 "e");
     closereport();
     EXPECT_EQ(dir.read("printer.wrk"),
               " Temp\xC3\xA9rature \xC2\xB5m 25\xC2\xB0 \xCE\xB1\xC3\x9F  \n"
-              "Name = Gr\xC3\xB6\xC3\x9F" "e|\n");
+              "Name = Gr\xC3\xB6\xC3\x9F"
+              "e|\n");
 }
 
 TEST(report, appends_to_printer_wrk_in_the_current_directory_or_drive_b) {

@@ -13,12 +13,17 @@ TEST(cp437_text, from_utf8) {
         std::string in, out;
     } cases[] = {
         {"ASCII, control codes included", "a\tb~\x7F\x01", "a\tb~\x7F\x01"},
-        {"letters and symbols", "Temp\xC3\xA9rature \xC2\xB5 \xC2\xB0 \xCE\xB1\xCE\xA3 \xE2\x96\x93",
+        {"letters and symbols",
+         "Temp\xC3\xA9rature \xC2\xB5 \xC2\xB0 \xCE\xB1\xCE\xA3 \xE2\x96\x93",
          "Temp\x82rature \xE6 \xF8 \xE0\xE4 \xB2"},
         {"no such character: ?", "\xE2\x82\xAC \xF0\x9F\x98\x80 \xC5\x93", "? ? ?"},
         {"a control code's glyph is no text", "\xE2\x98\xBA\xE2\x8C\x82", "??"},
         {"the no-break space", "\xC2\xA0", "\xFF"},
-        {"bytes of the PC stay", "Gr\x94\xE1" "e", "Gr\x94\xE1" "e"},
+        {"bytes of the PC stay",
+         "Gr\x94\xE1"
+         "e",
+         "Gr\x94\xE1"
+         "e"},
         {"overlong, surrogate, beyond Unicode, cut", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xC3",
          "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xC3"},
     };

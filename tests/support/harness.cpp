@@ -245,9 +245,8 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
     return res;
 }
 
-run_result run_program_limited(const std::string& prog, const tempdir& dir,
-                               const std::string& keys, const std::vector<std::string>& env,
-                               long bytes) {
+run_result run_program_limited(const std::string& prog, const tempdir& dir, const std::string& keys,
+                               const std::vector<std::string>& env, long bytes) {
     child_address_space = bytes;
     run_result r = run_program(prog, dir, keys, env);
     child_address_space = 0;

@@ -1,18 +1,19 @@
 // tarn export: the CSV written for raw data files (every byte), doubles
 // that read back bit for bit, and the files it refuses.
+#include "modules/export/export.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "modules/export/export.h"
 #include "stats/rand48.h"
 #include "tests/support/faultsys.h"
 #include "tests/support/harness.h"
@@ -39,8 +40,9 @@ TEST(export, table_of_files) {
          "h\n3 2 R -9\nx y\n1.50 -9\n-9.000 0.25\n007 -0\n", 0, "x,y\n1.50,\n,0.25\n007,-0\n", ""},
         {"exponents and a + as the shortest text", "h\n1 3 R\na b c\n1e-5 +3 2.5E+300\n", 0,
          "a,b,c\n1e-05,3,2.5e+300\n", ""},
-        {"a name with a comma or a quote, UTF-8 names", "h\n1 3 r\na,b q\"t Temp\xC3\xA9rature\n1 2 3\n",
-         0, "\"a,b\",\"q\"\"t\",Temp\xC3\xA9rature\n1,2,3\n", ""},
+        {"a name with a comma or a quote, UTF-8 names",
+         "h\n1 3 r\na,b q\"t Temp\xC3\xA9rature\n1 2 3\n", 0,
+         "\"a,b\",\"q\"\"t\",Temp\xC3\xA9rature\n1,2,3\n", ""},
         {"a name from the PC's code page", "h\n1 1 R\nTemp\x82rature\n1\n", 0,
          "Temp\xC3\xA9rature\n1\n", ""},
         {"a last case cut short is left out", "h\n0 2 R\na b\n1 2\n3\n", 0, "a,b\n1,2\n", ""},
@@ -157,7 +159,8 @@ TEST(export, faults_of_the_disk_write_nothing) {
         EXPECT_NE(o.err.find("nothing"), std::string::npos) << o.err;
         EXPECT_EQ(dir.read("in.csv"), "old\n");
         int files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += !e.is_directory();
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            files += !e.is_directory();
         EXPECT_EQ(files, 2);
     }
 }

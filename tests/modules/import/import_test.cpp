@@ -1,9 +1,10 @@
 // tarn import on a table of small CSV files: the raw data file written
 // (every byte), what goes to standard error, the status; and the options:
 // an existing output kept or written over, a code given, standard input.
-#include <gtest/gtest.h>
+#include "modules/import/import.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <vector>
 
 #include "modules/import/csv.h"
-#include "modules/import/import.h"
 #include "tests/support/faultsys.h"
 #include "tests/support/harness.h"
 
@@ -52,8 +52,8 @@ TEST(import, table_of_files) {
          raw("2 2 R -999.00000", "p q", "1.5 2\n-0.25 -999\n"), ""},
         {"tabs, a blank inside a name", "a a\tb\n1\t2.5\n", 0,
          raw("1 2 R -999.00000", "a_a b", "1 2.5\n"), ""},
-        {"runs of blanks", "  a   b\n 1  2 \n3 4\n", 0, raw("2 2 R -999.00000", "a b", "1 2\n3 4\n"),
-         ""},
+        {"runs of blanks", "  a   b\n 1  2 \n3 4\n", 0,
+         raw("2 2 R -999.00000", "a b", "1 2\n3 4\n"), ""},
         {"every missing mark", "a,b,c,d,e,f,g\nNA,n/a,nan,.,?,,Na\n1,2,3,4,5,6,7\n", 0,
          raw("2 7 R -999.00000", "a b c d e f g",
              "-999 -999 -999 -999 -999 -999 -999\n1 2 3 4 5 6 7\n"),
@@ -61,7 +61,8 @@ TEST(import, table_of_files) {
         {"-999 in the data: the code is -9999", "a\n-999\nNA\n-99999\n", 0,
          raw("3 1 R -9999.00000", "a", "-999\n-9999\n-99999\n"), ""},
         {"a text column, Inf as text", "n,s,i\n1,x,2\n2,\"y\",Inf\n", 0,
-         raw("2 1 R -999.00000", "n", "1\n2\n"), "column 2 (s) left out: line 2 holds the text \"x\""},
+         raw("2 1 R -999.00000", "n", "1\n2\n"),
+         "column 2 (s) left out: line 2 holds the text \"x\""},
         {"quoted numbers, a line end inside quotes", "a,b\n\"1\",\"x\ny\"\n\"2\",z\n", 0,
          raw("2 1 R -999.00000", "a", "1\n2\n"), "column 2 (b) left out: line 2"},
         {"blanks inside quotes", "\" a \",b\n\" 5 \",\" NA\"\n\"6\t\",7\n", 0,
@@ -150,10 +151,15 @@ TEST(import, output_kept_unless_forced_and_code_given) {
 TEST(import, wrong_usage) {
     tempdir dir;
     dir.write("in.csv", "a\n1\n");
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"in.csv", "x.csv"}, {"in.csv", "--bogus"}, {"in.csv", "-o"},
-             {"in.csv", "--missing", "NA"}, {"in.csv", "--missing", "0.1234567"}, {"-"},
-             {"in.csv", "-o", "in.csv"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"in.csv", "x.csv"},
+                                               {"in.csv", "--bogus"},
+                                               {"in.csv", "-o"},
+                                               {"in.csv", "--missing", "NA"},
+                                               {"in.csv", "--missing", "0.1234567"},
+                                               {"-"},
+                                               {"in.csv", "-o", "in.csv"}}) {
         outcome o = run_import(dir, args);
         EXPECT_EQ(o.status, 2) << (args.empty() ? "" : args.back());
         bool told = o.err.find("usage: tarn import FILE") != std::string::npos ||
@@ -194,9 +200,9 @@ TEST(import, dialect_found) {
         char delim;
     } cases[] = {
         {"a,b,c\n1,2,3\n", ','},
-        {"a;b\n1,5;2,5\n", ';'},          // commas inside, not splitting alike
-        {"a\tb,c\n1\t2\n", '\t'},         // tabs first
-        {"\"x;y\",b\n1,2\n", ','},        // a semicolon inside quotes
+        {"a;b\n1,5;2,5\n", ';'},    // commas inside, not splitting alike
+        {"a\tb,c\n1\t2\n", '\t'},   // tabs first
+        {"\"x;y\",b\n1,2\n", ','},  // a semicolon inside quotes
         {"a b c\n1 2 3\n", ' '},
         {"value\n1\n2\n", 0},
         {"a,b\n1,2\n3,4,5\n6,7\n", ','},  // ragged: found on most lines
@@ -212,7 +218,8 @@ TEST(import, dialect_found) {
 TEST(import, rows_across_blocks) {
     tempdir dir;
     std::string text = "a,\"b\"\"\",c\r\n1,\"two, 2\",3\r\n";
-    for (int i = 0; i < 50; ++i) text += std::to_string(i) + ",\"q\"\" " + std::to_string(i) + "\", 7 \r\n";
+    for (int i = 0; i < 50; ++i)
+        text += std::to_string(i) + ",\"q\"\" " + std::to_string(i) + "\", 7 \r\n";
     dir.write("in.csv", text);
     for (size_t block : {1, 2, 3, 7, 64, 4096}) {
         SCOPED_TRACE(block);
@@ -272,7 +279,8 @@ TEST(import, faults_of_the_disk_write_nothing) {
         EXPECT_EQ(dir.read("in.dat"), "old\n");
         EXPECT_EQ(o.out, "");
         int files = 0;
-        for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += !e.is_directory();
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            files += !e.is_directory();
         EXPECT_EQ(files, 2);  // in.csv and in.dat, no temporary file left
     }
 }
