@@ -266,7 +266,7 @@ int later_passes(std::vector<fd_var>& vars, first_state& first,
 void overflow_window(const fd_var& v) {
     char first[64];
     std::snprintf(first, sizeof first, " The variable %s has more than ", v.name);
-    static char second[64];
+    char second[64];
     std::snprintf(second, sizeof second, " %lld values from data that cannot be read ",
                   static_cast<long long>(held_max));
     const char* const lines[] = {"", first, second, " twice, so its percentiles are not shown. ",
