@@ -345,6 +345,49 @@ namespace {
 int typed_ahead[64];
 int typed_count = 0;
 
+// What get_wch returns, also where the locale is not UTF-8 (LANG=C). There
+// get_wch would hold a byte of 80h or more, which such a locale has no
+// character for, together with every byte typed after it, as the start
+// of a character that never completes: keys are read as bytes instead, a
+// UTF-8 sequence (as a UTF-8 terminal sends it whatever the locale says)
+// taken as its character, and any other byte as the code page's own.
+int get_key(wint_t* wch, bool nowait) {
+    if (utf8_terminal) return get_wch(wch);
+    int c = getch();
+    if (c == ERR) return ERR;
+    *wch = static_cast<wint_t>(c);
+    if (c >= KEY_MIN) return KEY_CODE_YES;
+    if (c < 0x80) return OK;
+    unsigned char seq[4] = {static_cast<unsigned char>(c)};
+    int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+    int n = 1;
+    // The rest of a sequence comes in the same write; a lone byte does not
+    // wait for the next key.
+    timeout(50);
+    while (n < len) {
+        int d = getch();
+        if (d == ERR) break;
+        if (d >= KEY_MIN || (d & 0xC0) != 0x80) {
+            ungetch(d);
+            break;
+        }
+        seq[n++] = static_cast<unsigned char>(d);
+    }
+    if (nowait)
+        nodelay(stdscr, TRUE);
+    else
+        timeout(-1);
+    char32_t u = 0;
+    if (n == len && len > 1 && utf8_sequence(seq, static_cast<size_t>(n), &u) == len) {
+        *wch = static_cast<wint_t>(u);
+        return OK;
+    }
+    // Bytes that are no UTF-8 stay the code page's bytes.
+    *wch = static_cast<wint_t>(cp437_glyph(seq[0]));
+    for (int i = n - 1; i >= 1; --i) ungetch(seq[i]);
+    return OK;
+}
+
 // The key of what get_wch returned (RC, WCH), or -1 for nothing to deliver.
 int decode(int rc, wint_t wch) {
     if (rc == KEY_CODE_YES) {
@@ -375,7 +418,7 @@ int term_key() {
     }
     for (;;) {
         wint_t wch = 0;
-        int rc = get_wch(&wch);
+        int rc = get_key(&wch, false);
         if (rc == ERR) continue;
         int k = decode(rc, wch);
         if (k >= 0) return k;
@@ -388,7 +431,7 @@ bool term_typed_break() {
     nodelay(stdscr, TRUE);
     for (;;) {
         wint_t wch = 0;
-        int rc = get_wch(&wch);
+        int rc = get_key(&wch, true);
         if (rc == ERR) break;
         int k = decode(rc, wch);
         if (k == 3) brk = true;

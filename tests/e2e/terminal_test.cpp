@@ -133,6 +133,24 @@ TEST(terminal, without_utf8_the_frames_are_the_terminals_line_drawing) {
     for (unsigned char c : r.output) ASSERT_LT(c, 0x80) << r.output;
 }
 
+// Letters typed where the locale is not UTF-8 (a UTF-8 terminal under
+// LANG=C sends them as UTF-8 all the same): each is one key, a byte that is
+// no UTF-8 the code page's own, and the keys after them still arrive. They
+// used to be held as the start of a character that never completed,
+// taking every later key with them.
+TEST(terminal, without_utf8_typed_letters_are_keys) {
+    tempdir dir;
+    dir.write("tarn.sys", "1 1\n");
+    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar",
+                           "n\xC3\xA9x\xE9y\033[21~\033[21~",
+                           {"LC_ALL=C", "LANG=C", "TARN_RECORD=" + dir.file("rec.txt")});
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string recorded = dir.read("rec.txt");
+    EXPECT_EQ(recorded.substr(recorded.find('\n') + 1),
+              "\"n\"\n\"\xC3\xA9\"\n\"x\"\n\"\xCE\x98\"\n\"y\"\n<F10>\n<F10>\n")
+        << recorded;
+}
+
 // Runs that record into the same name each get a file of their own
 // (rec.txt, rec.txt.2, ...; an empty file is taken as new), never adding
 // to another run's keys, and each replays to the screens it was made on.
