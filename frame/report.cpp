@@ -119,10 +119,14 @@ void screendump(int top, int left, int bottom, int right, FILE* file) {
         line[n++] = '\n';
         std::fwrite(line, 1, static_cast<size_t>(n), file);
     }
+    if (file == report) reportpage();
+}
+
+void reportpage() {
     // The report's page is on the disk once it is shown; a full disk ends
     // the program here, before the next page, and the report file keeps
     // what it held.
-    if ((std::fflush(file) != 0 || std::ferror(file)) && file == report) {
+    if (report && (std::fflush(report) != 0 || std::ferror(report))) {
         dropreport();
         fatal("Can't write the PRINTER.WRK file", 1);
     }

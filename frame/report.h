@@ -40,6 +40,12 @@ void holdreport();
 // write the PRINTER.WRK file" and status 1.
 void screendump(int top, int left, int bottom, int right, FILE* file);
 
+// The check screendump makes of the report once a page of it is written:
+// when what was written to the report failed (a full disk), the report is
+// dropped and fatal ends the program with "Can't write the PRINTER.WRK
+// file" and status 1. For pages written to the report as text.
+void reportpage();
+
 // Asks for an output file name into BUFFER (56 bytes), with the overwrite
 // warning for an existing file. Returns 0 with a destination ("PRN" or
 // "prn" is the printer), -1 when the user left.

@@ -109,6 +109,7 @@ void onevarreport(const onevar_list* head) {
                 screendump(first_row + i, 1, first_row + i, report_cols, report);
         }
         std::fputs("\n\n", report);
+        reportpage();
         statusline(0x30, 0, 1, 1);
     }
     onemoment("");

@@ -55,6 +55,7 @@ void summary_pages(const rtable_results& r) {
                 screendump(first_row + j, 1, first_row + j, dump_cols, report);
         }
         std::fprintf(report, "%s\n", std::string(dump_cols, ' ').c_str());
+        reportpage();
         statusline(0x30, 0, 1, 1);
         m = 0;
     }
@@ -80,6 +81,7 @@ void correlation_pages(const rtable_results& r) {
             ++m;
             if (m < page_lines && j < r.k - 1) continue;
             blank_rest(first_row + m);
+            reportpage();
             statusline(0x30, 0, 1, 1);
             m = 0;
         }

@@ -793,12 +793,13 @@ std::string wide_file(int vars, int cases, unsigned seed) {
     return s;
 }
 
-// ONEVAR's report of FILE (in DIR) as a run alone appends it.
-std::string onevar_report(const std::string& file) {
+// The report of PROG (ONEVAR unless given) of FILE as a run alone appends
+// it.
+std::string onevar_report(const std::string& file, const std::string& prog = "onevar") {
     tempdir alone;
     alone.write("tarn.sys", "1 1\n");
     alone.write("d.raw", file);
-    EXPECT_EQ(run_program("onevar", alone, keys_for("onevar", "d.raw")).status, 0);
+    EXPECT_EQ(run_program(prog, alone, keys_for(prog, "d.raw")).status, 0);
     return alone.read("printer.wrk");
 }
 
@@ -888,34 +889,41 @@ TEST(hostile, reports_side_by_side_stay_whole) {
 TEST(hostile, report_that_does_not_fit_leaves_printer_wrk_as_it_was) {
     const int vars = 20;
     const std::string file = wide_file(vars, 50, 9);
-    const std::string report = onevar_report(file);
-    struct fit_case {
-        const char* what;
-        std::string faults;
-        const char* shown;
-        bool at_once;  // the fatal screen before the last page
-    };
-    const fit_case cases[] = {
-        {"the report does not fit", "name=.tmp write=" + std::to_string(report.size() / 3),
-         "Can't write the PRINTER.WRK file", true},
-        {"printer.wrk cannot grow by it",
-         "name=printer.wrk write=" + std::to_string(report.size() / 2),
-         "Can't close the PRINTER.WRK file", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        tempdir dir, logs;
-        dir.write("tarn.sys", "1 1\n");
-        dir.write("printer.wrk", earlier);
-        dir.write("d.raw", file);
-        plain_run r =
-            run_in("onevar", dir.path(), logs, keys_for("onevar", "d.raw"), false, c.faults);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_NE(r.screens.find(c.shown), std::string::npos);
-        const std::string last = "(" + std::to_string(vars) + ") Variable Name";
-        EXPECT_EQ(r.screens.find(last) == std::string::npos, c.at_once);
-        EXPECT_EQ(dir.read("printer.wrk"), earlier);
-        EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"tarn.sys", "printer.wrk", "d.raw"}));
+    // The last page of each program's report: ONEVAR's last variable,
+    // RTABLE's correlations of its last variable (written as text, not
+    // copied from the screen).
+    const std::pair<const char*, std::string> progs[] = {
+        {"onevar", "(" + std::to_string(vars) + ") Variable Name"},
+        {"rtable", "Var(" + std::to_string(vars - 1) + ") = V" + std::to_string(vars - 1) + " "}};
+    for (const auto& [prog, last] : progs) {
+        const std::string report = onevar_report(file, prog);
+        struct fit_case {
+            const char* what;
+            std::string faults;
+            const char* shown;
+            bool at_once;  // the fatal screen before the last page
+        };
+        const fit_case cases[] = {
+            {"the report does not fit", "name=.tmp write=" + std::to_string(report.size() / 3),
+             "Can't write the PRINTER.WRK file", true},
+            {"printer.wrk cannot grow by it",
+             "name=printer.wrk write=" + std::to_string(report.size() / 2),
+             "Can't close the PRINTER.WRK file", false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(prog) + ": " + c.what);
+            tempdir dir, logs;
+            dir.write("tarn.sys", "1 1\n");
+            dir.write("printer.wrk", earlier);
+            dir.write("d.raw", file);
+            plain_run r = run_in(prog, dir.path(), logs, keys_for(prog, "d.raw"), false, c.faults);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_NE(r.screens.find(c.shown), std::string::npos);
+            EXPECT_EQ(r.screens.find(last) == std::string::npos, c.at_once);
+            EXPECT_EQ(dir.read("printer.wrk"), earlier);
+            EXPECT_EQ(names_in(dir.path()),
+                      (std::set<std::string>{"tarn.sys", "printer.wrk", "d.raw"}));
+        }
     }
 }
 
