@@ -78,8 +78,8 @@ void log_screen(const std::string& title) {
     screenlog = nullptr;
     const char* name = std::getenv("TARN_SCREENLOG");
     backend_stop();
-    std::fprintf(stderr, "TARN_SCREENLOG names %s, which cannot be written: %s\n",
-                 name ? name : "", std::strerror(e));
+    std::fprintf(stderr, "%s: TARN_SCREENLOG names %s, which cannot be written: %s\n",
+                 program_name.c_str(), name ? name : "", std::strerror(e));
     backend_exit(2);
 }
 

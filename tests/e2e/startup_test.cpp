@@ -174,7 +174,8 @@ TEST(startup, screen_log_that_cannot_be_written_ends_with_status_2) {
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, SIG_DFL);
         EXPECT_EQ(r.status, 2) << r.err;
-        EXPECT_NE(r.err.find("TARN_SCREENLOG"), std::string::npos) << r.err;
+        // Named as the settings refused at the start are: the program first.
+        EXPECT_EQ(r.err.rfind("onevar: TARN_SCREENLOG names ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
