@@ -36,19 +36,23 @@ TEST_P(means_levels, cases_side_by_side_as_columns_alone) {
         h ^= h >> 15;
         // Refusals late in the run, and only in some columns.
         const bool late = c > 150 && (k + static_cast<int>(seed)) % 4 == 0;
+        // Values below the normal range, and the least normal one, make the
+        // sum of reciprocals infinite and its error term NaN from then on:
+        // in odd seeds only, so that the even ones compare that term too.
+        const bool tiny = seed % 2 == 1;
         switch (h % 41) {
             case 0:
                 return code == code ? code : 7.0;
             case 1:
                 return nan;
             case 2:
-                return 3e-310;  // below the normal range
+                return tiny ? 3e-310 : 0.75;  // below the normal range
             case 3:
-                return 4.9e-324;
+                return tiny ? 4.9e-324 : 1.25;
             case 4:
                 return 1.5e308;
             case 5:
-                return 2.2250738585072014e-308;
+                return tiny ? 2.2250738585072014e-308 : 3.5;
             case 6:
                 return late ? 0.0 : 1e-3;
             case 7:
