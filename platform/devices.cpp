@@ -260,12 +260,22 @@ report_slot pending;
 std::string pending_target;  // the report file's host path
 
 // Takes or gives back the write lock of the report file TARGET. A file
-// system without locks still takes the report, unlocked.
+// system without locks still takes the report, unlocked. The lock belongs
+// to TARGET's open file, not to the process: a process lock would go with
+// the close of the stream the append writes through, before a failed
+// append is cut back, and another program's report appended meanwhile
+// would be cut with it. A system without such locks takes a process lock.
 void lock_report(int target, bool take) {
     struct flock lk = {};
     lk.l_type = take ? F_WRLCK : F_UNLCK;
     lk.l_whence = SEEK_SET;
-    while (fcntl(target, take ? F_SETLKW : F_SETLK, &lk) != 0 && errno == EINTR) {
+    int r;
+#ifdef F_OFD_SETLKW
+    while ((r = fcntl(target, take ? F_OFD_SETLKW : F_OFD_SETLK, &lk)) != 0 && errno == EINTR) {
+    }
+    if (r == 0 || errno != EINVAL) return;
+#endif
+    while ((r = fcntl(target, take ? F_SETLKW : F_SETLK, &lk)) != 0 && errno == EINTR) {
     }
 }
 
