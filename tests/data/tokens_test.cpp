@@ -176,9 +176,11 @@ void read_every_token() {
     }
     // A token that is no number late in the file: the cases before it
     // count, and nothing after it. Two points, a second minus, a letter,
-    // also among the last bytes of a long one.
+    // the bytes on either side of the digits (slash, colon), also among
+    // the last bytes of a long one.
     for (const char* bad : {"1.2.3", "-1-2", "12a", "-.", ".", "-", "123456789.1.2",
-                            "-12345678901a", "1234567890123-", "1a34567890123"}) {
+                            "-12345678901a", "1234567890123-", "1a34567890123", "1:5", "/7",
+                            "-1234567890:12", "123456789/1"}) {
         // The file cut after a blank about 40000 bytes in, its tokens
         // counted, the bad token put there.
         const std::string head = text.substr(0, text.find_last_of(blanks, 40000) + 1);
@@ -282,6 +284,19 @@ TEST_P(tokens_levels, tokens_counted_as_the_plain_loop_counts_them) {
         const size_t here = count_tokens(u, len);
         const size_t plain = at_level(isa_plain, [&] { return count_tokens(u, len); });
         ASSERT_EQ(here, plain) << "length " << len << ": " << t.substr(0, len + 1);
+    }
+    // Pieces long enough for the byte-wide counters of the vector loops to
+    // be summed before they overflow: a token every two, three and four
+    // bytes starts in the same lanes over thousands of bytes.
+    for (const char* unit : {"1 ", "12\n", "-5\t\t"}) {
+        std::string t = " ";
+        while (t.size() < 20000) t += unit;
+        const size_t len = t.size() - 1;
+        t += std::string(80, ' ');
+        const auto* u = reinterpret_cast<const unsigned char*>(t.data());
+        const size_t want = len / std::strlen(unit);
+        EXPECT_EQ(count_tokens(u, len), want) << unit;
+        EXPECT_EQ(at_level(isa_plain, [&] { return count_tokens(u, len); }), want) << unit;
     }
 }
 
