@@ -2,7 +2,6 @@
 // line, read as by "%d %1d".
 #include "frame/startup.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <cerrno>
