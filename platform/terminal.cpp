@@ -359,7 +359,10 @@ int get_key(wint_t* wch, bool nowait) {
     if (c >= KEY_MIN) return KEY_CODE_YES;
     if (c < 0x80) return OK;
     unsigned char seq[4] = {static_cast<unsigned char>(c)};
-    int len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 1;
+    int len = c >= 0xC2 && c <= 0xDF   ? 2
+              : c >= 0xE0 && c <= 0xEF ? 3
+              : c >= 0xF0 && c <= 0xF4 ? 4
+                                       : 1;
     int n = 1;
     // The rest of a sequence comes in the same write; a lone byte does not
     // wait for the next key.

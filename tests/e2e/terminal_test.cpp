@@ -141,9 +141,9 @@ TEST(terminal, without_utf8_the_frames_are_the_terminals_line_drawing) {
 TEST(terminal, without_utf8_typed_letters_are_keys) {
     tempdir dir;
     dir.write("tarn.sys", "1 1\n");
-    pty_run r = run_in_pty("onevar", dir, 80, 25, "Press Space Bar",
-                           "n\xC3\xA9x\xE9y\033[21~\033[21~",
-                           {"LC_ALL=C", "LANG=C", "TARN_RECORD=" + dir.file("rec.txt")});
+    pty_run r =
+        run_in_pty("onevar", dir, 80, 25, "Press Space Bar", "n\xC3\xA9x\xE9y\033[21~\033[21~",
+                   {"LC_ALL=C", "LANG=C", "TARN_RECORD=" + dir.file("rec.txt")});
     EXPECT_EQ(r.status, 0) << r.output;
     std::string recorded = dir.read("rec.txt");
     EXPECT_EQ(recorded.substr(recorded.find('\n') + 1),
