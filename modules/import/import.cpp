@@ -40,6 +40,13 @@ uint16_t code_bit(double v) {
 // three to fifteen nines, no fraction but zeros.
 uint16_t plain_code_bit(std::string_view cell) {
     if (cell.size() < 4 || cell[0] != '-') return 0;
+    if (cell.size() > 16) {
+        // More digits than a double holds: such a number may still read as
+        // a code (-999.0000000000000001 and -998.99999999999999999 are
+        // -999), and its value decides.
+        double v;
+        return raw_number(cell, &v) ? code_bit(v) : 0;
+    }
     size_t i = 1;
     while (i < cell.size() && cell[i] == '0') ++i;
     size_t nines_from = i;
