@@ -68,7 +68,9 @@ double class_limit(const classes& c, int64_t j);
 inline int class_of(const classes& c, double x) {
     const double* lim = c.limits.data();
     const double guess = (x - lim[0]) * c.inverse;
-    int j = guess < 0 ? 0 : guess >= c.count ? c.count - 1 : static_cast<int>(guess);
+    // Classes of subnormal width have an infinite inverse: the guess is
+    // then NaN at the first limit, and taken as the first class.
+    int j = !(guess > 0) ? 0 : guess >= c.count ? c.count - 1 : static_cast<int>(guess);
     if (j > 0 && x < lim[j])
         --j;
     else if (j < c.count - 1 && x >= lim[j + 1])

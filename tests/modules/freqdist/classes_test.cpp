@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -76,6 +77,22 @@ TEST(freqdist_classes, a_class_holds_its_lower_limit_the_last_both) {
         EXPECT_EQ(class_limit(d, j), limit);
         EXPECT_EQ(class_of(d, limit), j);
         EXPECT_EQ(class_of(d, std::nextafter(limit, 0.0)), j - 1);
+    }
+}
+
+// Values down among the subnormal doubles: the inverse of the width is
+// infinite, and every value still falls in the class its limits give.
+TEST(freqdist_classes, classes_of_subnormal_width) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    classes c = choose_classes(0.0, 40 * tiny);
+    ASSERT_GE(c.count, 1);
+    for (int i = 0; i <= 40; ++i) {
+        const double x = i * tiny;
+        const int j = class_of(c, x);
+        ASSERT_GE(j, 0) << i;
+        ASSERT_LT(j, c.count) << i;
+        EXPECT_LE(c.limits[static_cast<size_t>(j)], x) << i;
+        if (j < c.count - 1) EXPECT_LT(x, c.limits[static_cast<size_t>(j) + 1]) << i;
     }
 }
 
