@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,33 @@ int value_decimals(const fd_var& v) {
     return d;
 }
 
+// The widest number of a table's column shown as "%.*f" shows it: a row
+// of two such limits, the count and the percents leaves ten cells of the
+// line for the bar.
+constexpr size_t number_cols = 22;
+
+// The numbers XS as "%.*f" with DECIMALS shows them; when one of them is
+// wider than number_cols (beyond some 10^21), each in the form "%.*g"
+// gives with the fewest digits that read back as the same doubles.
+std::vector<std::string> number_texts(const std::vector<double>& xs, int decimals) {
+    std::vector<std::string> out;
+    bool wide = false;
+    for (double x : xs) {
+        out.push_back(numtext("%.*f", decimals, x));
+        wide = wide || out.back().size() > number_cols;
+    }
+    if (!wide) return out;
+    for (int digits = 1; digits <= 17; ++digits) {
+        bool same = true;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            out[i] = numtext("%.*g", digits, xs[i]);
+            same = same && std::strtod(out[i].c_str(), nullptr) == xs[i];
+        }
+        if (same) break;
+    }
+    return out;
+}
+
 // One row of the table: its fields, and its count for the bar.
 struct tablerow {
     std::string fields;
@@ -90,19 +118,18 @@ table make_table(const fd_var& v) {
     std::vector<std::string> lo, hi;
     std::vector<int64_t> counts;
     if (v.first.few()) {
-        const int d = value_decimals(v);
-        for (int i = 0; i < v.first.ndistinct; ++i) {
-            lo.push_back(numtext("%.*f", d, v.first.value[i]));
-            counts.push_back(v.first.count[i]);
-        }
+        std::vector<double> values(v.first.value, v.first.value + v.first.ndistinct);
+        lo = number_texts(values, value_decimals(v));
+        counts.assign(v.first.count, v.first.count + v.first.ndistinct);
         t.title = "One class per value";
     } else {
-        for (int j = 0; j < v.cls.count; ++j) {
-            lo.push_back(numtext("%.*f", v.cls.decimals, class_limit(v.cls, j)));
-            hi.push_back(numtext("%.*f", v.cls.decimals, class_limit(v.cls, j + 1)));
-            counts.push_back(v.counts[static_cast<size_t>(j)]);
-        }
-        t.title = "Class width = " + numtext("%.*f", v.cls.decimals, v.cls.width);
+        std::vector<double> limits;
+        for (int j = 0; j <= v.cls.count; ++j) limits.push_back(class_limit(v.cls, j));
+        const std::vector<std::string> text = number_texts(limits, v.cls.decimals);
+        lo.assign(text.begin(), text.end() - 1);
+        hi.assign(text.begin() + 1, text.end());
+        for (int j = 0; j < v.cls.count; ++j) counts.push_back(v.counts[static_cast<size_t>(j)]);
+        t.title = "Class width = " + number_texts({v.cls.width}, v.cls.decimals)[0];
     }
     size_t lw = 8;
     for (const auto& s : lo) lw = std::max(lw, v.first.few() ? s.size() / 2 : s.size());

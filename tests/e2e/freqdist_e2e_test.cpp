@@ -292,6 +292,34 @@ TEST(freqdist_e2e, scatter_plot_of_residuals) {
     EXPECT_NE(plot->rows[21].find("N = 12"), std::string::npos) << plot->text();
 }
 
+// Values near the top of a double: the limits and values of the tables,
+// hundreds of digits as fixed decimals, are shown in the shortest exponent
+// form, so that every row stays within the line with its bar.
+TEST(freqdist_e2e, tables_of_huge_values_stay_within_the_line) {
+    tempdir dir;
+    std::string text = "Huge values\n25 2 R\nBIG FEW\n";
+    for (int i = 0; i < 25; ++i)
+        text += fmt("%g", i * 4e298) + " " + fmt("%g", (1 + i % 3) * 1e300) + "\n";
+    dir.write("huge.raw", text);
+    run_result r = run(dir, open_keys("a", "huge.raw") + " y n" + spaces(4) + " <F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string report = dir.read("printer.wrk");
+    EXPECT_NE(report.find("Class width = 1e+299\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("       0   1e+299          3  12.0  12.0 "), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("           1e+300          9  36.0  36.0 "), std::string::npos)
+        << report;
+    // The rows of the tables (the percentiles keep their "%0.5lf").
+    size_t start = 0, end;
+    while ((end = report.find('\n', start)) != std::string::npos) {
+        const std::string line = report.substr(start, end - start);
+        if (line.find(" = ") == std::string::npos) {
+            EXPECT_LE(line.size(), 78u) << line;
+        }
+        start = end + 1;
+    }
+}
+
 TEST(freqdist_e2e, help_and_ways_out) {
     tempdir dir;
     two_files t = make_two_files();
