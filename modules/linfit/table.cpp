@@ -38,8 +38,11 @@ void resulttable::endpage() {
     const int last = table_first_row + rows_ - 1;
     for (int r = last + 1; r <= layout_.blank_to; ++r)
         fillcells(layout_.blank_attr, r, layout_.left, layout_.blank_cols, ' ');
-    statusline(0x30, 0, 1, 1);
+    // Copied before the wait, not after it (the wait changes none of these
+    // rows): a signal that ends the program at this page adds the page
+    // the user sees, not the table's header alone.
     screendump(table_first_row, layout_.left, last, layout_.right, report);
+    statusline(0x30, 0, 1, 1);
     // The rows of the next page are written over these; blank ones must not
     // show what stood there.
     for (int r = table_first_row; r <= last; ++r)

@@ -980,3 +980,41 @@ TEST(hostile, a_run_ended_at_a_page_adds_what_was_shown) {
         EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"tarn.sys", "d.raw", "printer.wrk"}));
     }
 }
+
+// LINFIT ended by SIGTERM at the first page of its hierarchical
+// correlations: the report holds that page, the rows on the screen, and
+// not the table's header alone (the rows were copied only after the key
+// that leaves the page).
+TEST(hostile, linfit_ended_at_a_table_page_adds_its_rows) {
+    const std::string file = wide_file(4, 40, 5);
+    const std::string report = onevar_report(file, "linfit");
+    const size_t next = report.find("SIMULTANEOUS SEMI-PARTIAL");
+    ASSERT_NE(next, std::string::npos);
+    // The rows of the page end with the table's blank row after the set
+    // row; the "\n\n" after the table comes when the page is left.
+    const size_t rows_end = report.rfind("\n\n\n", next);
+    ASSERT_NE(rows_end, std::string::npos);
+    tempdir dir, logs;
+    dir.write("tarn.sys", "1 1\n");
+    dir.write("d.raw", file);
+    dir.write("printer.wrk", earlier);
+    auto end = [&] {
+        for (const auto& f : names_in(dir.path()))
+            if (f.rfind(".printer.wrk.", 0) == 0) kill(std::stoi(f.substr(13)), SIGTERM);
+    };
+    std::vector<pty_step> steps = {
+        {"Summary Data Input", nullptr, "a"},
+        {"Enter the name of your INPUT file", nullptr, "d.raw\r"},
+        {"Insert your data storage diskette", nullptr, " "},
+        {"Is that the file you want?", nullptr, "y"},
+        {"more variables?", nullptr, "n"},
+        {"your variables?", nullptr, "n"},
+        {"End of file has been reached.", nullptr, "n"},
+        {"independent variables into sets?", nullptr, "n"},
+        {"HIERARCHICAL SEMI-PARTIAL", end, "", " "},
+    };
+    pty_result r = run_steps("linfit", dir, logs, steps);
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_EQ(dir.read("printer.wrk"), earlier + report.substr(0, rows_end + 1));
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"tarn.sys", "d.raw", "printer.wrk"}));
+}
