@@ -214,6 +214,9 @@ int export_run(const exportopts& o, FILE* summary, FILE* err) {
             text.push_back(',');
             continue;
         }
+        // A row of one empty cell is written "" (an empty line would be
+        // read as no row at all).
+        if (n == 1 && miss) text += "\"\"";
         text.push_back('\n');
         inrow = 0;
         ++cases;

@@ -38,6 +38,8 @@ TEST(export, table_of_files) {
     } cases[] = {
         {"plain numbers as they stand, the code as an empty cell",
          "h\n3 2 R -9\nx y\n1.50 -9\n-9.000 0.25\n007 -0\n", 0, "x,y\n1.50,\n,0.25\n007,-0\n", ""},
+        {"one variable: a missing value as a quoted empty cell, not an empty line",
+         "h\n3 1 R -9\nx\n1 -9 3\n", 0, "x\n1\n\"\"\n3\n", ""},
         {"exponents and a + as the shortest text", "h\n1 3 R\na b c\n1e-5 +3 2.5E+300\n", 0,
          "a,b,c\n1e-05,3,2.5e+300\n", ""},
         {"a name with a comma or a quote, UTF-8 names",
