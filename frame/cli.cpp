@@ -1,6 +1,7 @@
 // The command-line programs' frame, over the host files of the platform.
 #include "frame/cli.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "frame/version.h"
@@ -38,13 +39,19 @@ int cli_parse(int argc, char** argv, const char* prog, const char* usage, const 
               const cli_option* options, int n, cli_args* args, FILE* out, FILE* err) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (std::strcmp(a, "--version") == 0) {
-            std::fprintf(out, "%s (The TARN System) %s, commit %s\n", prog, tarn_version(),
-                         tarn_commit());
-            return 0;
-        }
-        if (std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
-            std::fprintf(out, "%s%s", usage, help);
+        const bool version = std::strcmp(a, "--version") == 0;
+        if (version || std::strcmp(a, "-h") == 0 || std::strcmp(a, "--help") == 0) {
+            if (version)
+                std::fprintf(out, "%s (The TARN System) %s, commit %s\n", prog, tarn_version(),
+                             tarn_commit());
+            else
+                std::fprintf(out, "%s%s", usage, help);
+            // A full disk or a closed standard output is no help given.
+            if (std::fflush(out) != 0 || std::ferror(out)) {
+                std::fprintf(err, "%s: standard output cannot be written: %s\n", prog,
+                             std::strerror(errno));
+                return 1;
+            }
             return 0;
         }
         const cli_option* own = nullptr;

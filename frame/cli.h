@@ -60,8 +60,9 @@ struct cli_option {
 // Parses ARGV of the program PROG: FILE, -o OUT, --force and the program's
 // own OPTIONS (N of them); -h or --help prints USAGE and HELP on OUT,
 // --version the package's version. Returns -1 when the program is to run
-// with *ARGS, else its exit status: 0 after the help or the version, 2
-// after a line on ERR saying what is wrong and USAGE.
+// with *ARGS, else its exit status: 0 after the help or the version (1
+// when OUT cannot take them), 2 after a line on ERR saying what is wrong
+// and USAGE.
 int cli_parse(int argc, char** argv, const char* prog, const char* usage, const char* help,
               const cli_option* options, int n, cli_args* args, FILE* out, FILE* err);
 

@@ -2,7 +2,10 @@
 // terminal or tarn.sys: to standard output with status 0; an unknown option
 // is one line on standard error and status 2, before any screen.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +81,28 @@ TEST(options, every_program_answers_help_version_and_unknown_options) {
         // An option after the display mode counts as well.
         r = run_program(p, dir, "", bare, {"1", "--bogus"});
         EXPECT_EQ(r.status, 2) << p;
+    }
+}
+
+// Help or a version that cannot be written (a full disk, a closed
+// standard output) is no success: status 1 and a line saying so.
+TEST(options, help_and_version_on_an_output_that_fails) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    std::vector<std::string> all = programs();
+    std::istringstream in(TARN_COMMAND_NAMES);
+    for (std::string p; in >> p;) all.push_back(p);
+    for (const auto& p : all) {
+        for (const char* option : {"--help", "--version"}) {
+            tempdir dir;
+            const std::string cmd = "cd '" + dir.path() + "' && TARN_KEYS= '" TARN_BUILD_DIR "/" +
+                                    p + "' " + option + " >/dev/full 2>err.txt";
+            const int status = std::system(cmd.c_str());
+            ASSERT_TRUE(WIFEXITED(status)) << p << " " << option;
+            EXPECT_EQ(WEXITSTATUS(status), 1) << p << " " << option;
+            const std::string err = dir.read("err.txt");
+            EXPECT_TRUE(one_line(err)) << p << " " << option << ": " << err;
+            EXPECT_NE(err.find("standard output cannot be written"), std::string::npos) << err;
+        }
     }
 }
 
