@@ -371,8 +371,18 @@ int importer::write(const std::string& outname) {
         std::fprintf(err, "import: %s cannot be read again: %s\n", name, std::strerror(errno));
         return cli_refused;
     }
+    // "-" is standard output, as for export; else the output file unit.
+    const bool tostdout = outname == "-";
     outfile out;
-    if (out_open_host(&out, outname, false) != 0) {
+    auto put = [&](const std::string& t) {
+        if (!tostdout) return out_write(&out, t);
+        return std::fwrite(t.data(), 1, t.size(), stdout) == t.size() ? 0 : -1;
+    };
+    auto finish = [&](bool good) {
+        if (!tostdout) return out_close(&out, good);
+        return std::fflush(stdout) == 0 && good ? 0 : -1;
+    };
+    if (!tostdout && out_open_host(&out, outname, false) != 0) {
         std::fprintf(err, "import: %s cannot be created: %s; nothing written\n", outname.c_str(),
                      std::strerror(errno));
         return cli_refused;
@@ -400,7 +410,7 @@ int importer::write(const std::string& outname) {
         width += c.name.size();
     }
     text += "\n\n";
-    bool ok = out_write(&out, text) == 0;
+    bool ok = put(text) == 0;
     text.clear();
     const std::string codetext = fmt_code(code);
     csvreader again;
@@ -418,26 +428,27 @@ int importer::write(const std::string& outname) {
         put_case(again, cols, dialect.decimal_comma, codetext, &text);
         ++written;
         if (text.size() >= (size_t{1} << 20)) {
-            ok = out_write(&out, text) == 0;
+            ok = put(text) == 0;
             text.clear();
         }
     }
-    if (ok && rc >= 0) ok = out_write(&out, text) == 0;
+    if (ok && rc >= 0) ok = put(text) == 0;
     if (rc < 0 && !changed) {
         say_readfail(err, name, again, rc);
-        out_close(&out, false);
+        finish(false);
         return cli_refused;
     }
     stamp_of(fd, &after);
     if (changed || written != rows ||
         (scratch < 0 && (before.size != after.size || before.mtime_ns != after.mtime_ns))) {
-        out_close(&out, false);
+        finish(false);
         std::fprintf(err, "import: %s changed while it was read; nothing written\n", name);
         return cli_refused;
     }
     int saved = errno;
-    if (out_close(&out, ok) != 0 || !ok) {
-        std::fprintf(err, "import: %s could not be written (%s); nothing stored\n", outname.c_str(),
+    if (finish(ok) != 0 || !ok) {
+        std::fprintf(err, "import: %s could not be written (%s); nothing stored\n",
+                     tostdout ? "standard output" : outname.c_str(),
                      std::strerror(saved ? saved : errno));
         return cli_refused;
     }
@@ -453,13 +464,15 @@ int importer::run() {
         }
         outname = cli_outname(o.file, ".dat");
     }
+    const bool tostdout = outname == "-";
+    if (tostdout) sum = err;  // the raw data file takes standard output
     int rc = first_pass();
     if (rc != cli_done) return rc;
-    if (cli_is_file(outname.c_str(), fd)) {
+    if (!tostdout && cli_is_file(outname.c_str(), fd)) {
         std::fprintf(err, "import: %s is the file read; give another with -o\n", outname.c_str());
         return cli_usage;
     }
-    if (!o.force && cli_exists(outname.c_str())) {
+    if (!tostdout && !o.force && cli_exists(outname.c_str())) {
         std::fprintf(err, "import: %s exists; --force writes over it; nothing written\n",
                      outname.c_str());
         return cli_refused;
@@ -472,7 +485,8 @@ int importer::run() {
     int kept = 0, out = 0;
     for (const auto& c : cols) (c.keep ? kept : out)++;
     std::fprintf(sum, "Imported %s to %s: %" PRId64 " rows, %d column%s kept, %d left out.\n", name,
-                 outname.c_str(), rows, kept, kept == 1 ? "" : "s", out);
+                 tostdout ? "standard output" : outname.c_str(), rows, kept, kept == 1 ? "" : "s",
+                 out);
     int64_t atcode = 0;
     for (const auto& c : cols)
         if (c.keep) atcode += c.atcode;

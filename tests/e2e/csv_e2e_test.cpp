@@ -150,3 +150,22 @@ TEST(csv_e2e, utf8_names_through_the_summary_file) {
         EXPECT_EQ(report.find(frame), std::string::npos);
     EXPECT_EQ(report.find("\x82"), std::string::npos);
 }
+
+// -o - writes to standard output, the summary then to standard error, for
+// import as for export; no file named "-" is made.
+TEST(csv_e2e, dash_as_output_is_standard_output) {
+    tempdir dir;
+    dir.write("in.csv", "x,y\n1,NA\n2.5,3\n");
+    run_result r = run_program("import", dir, "", {}, {"in.csv", "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Imported from in.csv\n2 2 R -999.00000\n\nx y\n\n1 -999\n2.5 3\n");
+    EXPECT_NE(r.err.find("Imported in.csv to standard output: 2 rows"), std::string::npos) << r.err;
+    EXPECT_FALSE(dir.exists("-"));
+    dir.write("in.dat", r.out);
+    r = run_program("export", dir, "", {}, {"in.dat", "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "x,y\n1,\n2.5,3\n");
+    EXPECT_NE(r.err.find("Exported in.dat to standard output: 2 cases"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(dir.exists("-"));
+}
