@@ -545,7 +545,8 @@ namespace {
 
 const char help_text[] =
     "Turns a delimited text file (comma, semicolon, tab or blanks) into a raw data file\n"
-    "that onevar, rtable and linfit read: OUT, or FILE with .dat; FILE - is standard input.\n"
+    "that onevar, rtable and linfit read: OUT (- for standard output), or FILE with .dat;\n"
+    "FILE - is standard input.\n"
     "  -o OUT           the raw data file to write\n"
     "  --missing CODE   the missing-data code (else -999, -9999, ... as none occurs)\n"
     "  --force          write over an existing OUT\n"
