@@ -55,7 +55,9 @@ public:
 
     void add(double x) {
         if (spread_) return;
-        const uint64_t k = order_key(x);
+        // -0 into the bin of +0: the later passes, which compare values,
+        // find both in the range of that bin.
+        const uint64_t k = order_key(x == 0.0 ? 0.0 : x);
         const unsigned top = static_cast<unsigned>(k >> 52);
         int s = slot_.empty() ? -1 : slot_[top];
         if (s < 0 && (s = open(top)) < 0) return;

@@ -292,6 +292,31 @@ TEST(freqdist_e2e, scatter_plot_of_residuals) {
     EXPECT_NE(plot->rows[21].find("N = 12"), std::string::npos) << plot->text();
 }
 
+// Zeros written with a minus and without one are the same value: the
+// first pass's bins of -0 and +0 once bounded ranges that the later
+// passes, comparing values, could not tell apart, and the file was taken
+// to have changed between the passes.
+TEST(freqdist_e2e, negative_zeros_are_zeros) {
+    tempdir dir;
+    std::string text = "Zeros of both signs\n50 1 R\nZ\n";
+    std::vector<double> z;
+    for (int i = 0; i < 20; ++i) {
+        text += i % 2 ? "-0\n" : "0.0\n";
+        z.push_back(0.0);
+    }
+    for (int i = 1; i <= 15; ++i) {
+        text += std::to_string(i) + "\n-" + std::to_string(i) + "\n";
+        z.push_back(i);
+        z.push_back(-i);
+    }
+    dir.write("zeros.raw", text);
+    run_result r = run(dir, open_keys("a", "zeros.raw") + " y n" + spaces(3) + " <F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.find("has changed since"), nullptr);
+    const std::string report = dir.read("printer.wrk");
+    EXPECT_EQ(between(report, "N ", "\n\n") + "\n", percentile_lines(z, 0)) << report;
+}
+
 // Values near the top of a double: the limits and values of the tables,
 // hundreds of digits as fixed decimals, are shown in the shortest exponent
 // form, so that every row stays within the line with its bar.
