@@ -78,16 +78,24 @@ int value_decimals(const fd_var& v) {
 constexpr size_t number_cols = 22;
 
 // The numbers XS as "%.*f" with DECIMALS shows them; when one of them is
-// wider than number_cols (beyond some 10^21), each in the form "%.*g"
-// gives with the fewest digits that read back as the same doubles.
-std::vector<std::string> number_texts(const std::vector<double>& xs, int decimals) {
+// wider than number_cols (beyond some 10^21), or the five decimals at
+// most cannot tell them apart (two numbers of one text, a number other
+// than 0 shown as 0), each in the form "%.*g" gives with the fewest
+// digits that read back as the same doubles. *SHORT_FORM, when given,
+// says which; true to begin with, it asks for the second form.
+std::vector<std::string> number_texts(const std::vector<double>& xs, int decimals,
+                                      bool* short_form = nullptr) {
     std::vector<std::string> out;
-    bool wide = false;
-    for (double x : xs) {
-        out.push_back(numtext("%.*f", decimals, x));
-        wide = wide || out.back().size() > number_cols;
+    bool plain = !(short_form && *short_form);
+    for (size_t i = 0; i < xs.size(); ++i) {
+        out.push_back(numtext("%.*f", decimals, xs[i]));
+        const std::string& t = out.back();
+        plain = plain && t.size() <= number_cols &&
+                (xs[i] == 0.0 || t.find_first_not_of("-0.") != std::string::npos);
+        for (size_t j = 0; plain && j < i; ++j) plain = out[j] != t || xs[j] == xs[i];
     }
-    if (!wide) return out;
+    if (short_form) *short_form = !plain;
+    if (plain) return out;
     for (int digits = 1; digits <= 17; ++digits) {
         bool same = true;
         for (size_t i = 0; i < xs.size(); ++i) {
@@ -125,11 +133,12 @@ table make_table(const fd_var& v) {
     } else {
         std::vector<double> limits;
         for (int j = 0; j <= v.cls.count; ++j) limits.push_back(class_limit(v.cls, j));
-        const std::vector<std::string> text = number_texts(limits, v.cls.decimals);
+        bool short_form = false;
+        const std::vector<std::string> text = number_texts(limits, v.cls.decimals, &short_form);
         lo.assign(text.begin(), text.end() - 1);
         hi.assign(text.begin() + 1, text.end());
         for (int j = 0; j < v.cls.count; ++j) counts.push_back(v.counts[static_cast<size_t>(j)]);
-        t.title = "Class width = " + number_texts({v.cls.width}, v.cls.decimals)[0];
+        t.title = "Class width = " + number_texts({v.cls.width}, v.cls.decimals, &short_form)[0];
     }
     size_t lw = 8;
     for (const auto& s : lo) lw = std::max(lw, v.first.few() ? s.size() / 2 : s.size());

@@ -319,8 +319,9 @@ TEST(freqdist_e2e, negative_zeros_are_zeros) {
 
 // Values near the top of a double: the limits and values of the tables,
 // hundreds of digits as fixed decimals, are shown in the shortest exponent
-// form, so that every row stays within the line with its bar.
-TEST(freqdist_e2e, tables_of_huge_values_stay_within_the_line) {
+// form, so that every row stays within the line with its bar; and values
+// too small for five decimals likewise.
+TEST(freqdist_e2e, tables_of_huge_and_tiny_values) {
     tempdir dir;
     std::string text = "Huge values\n25 2 R\nBIG FEW\n";
     for (int i = 0; i < 25; ++i)
@@ -343,6 +344,21 @@ TEST(freqdist_e2e, tables_of_huge_values_stay_within_the_line) {
         }
         start = end + 1;
     }
+
+    // Numbers so small that five decimals show them all as 0 or as one
+    // another, in the same short form, and the width with them.
+    tempdir small;
+    text = "Tiny values\n25 2 R\nSTEP FEW\n";
+    for (int i = 0; i < 25; ++i)
+        text += fmt("%g", i * 2e-6) + " " + fmt("%g", (1 + i % 3) * 1e-6) + "\n";
+    small.write("tiny.raw", text);
+    r = run(small, open_keys("a", "tiny.raw") + " y n" + spaces(4) + " <F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string tiny = small.read("printer.wrk");
+    EXPECT_NE(tiny.find("Class width = 5e-06\n"), std::string::npos) << tiny;
+    EXPECT_NE(tiny.find("       0    5e-06          3  12.0  12.0 "), std::string::npos) << tiny;
+    EXPECT_NE(tiny.find("   5e-06    1e-05          2   8.0  20.0 "), std::string::npos) << tiny;
+    EXPECT_NE(tiny.find("            2e-06          8  32.0  68.0 "), std::string::npos) << tiny;
 }
 
 TEST(freqdist_e2e, help_and_ways_out) {
