@@ -185,10 +185,12 @@ void grid_oncase(rawpass* p, const double* v) {
 // ---- the plot
 
 // VALUE in at most WIDTH characters: five decimals, or fewer, or in
-// exponent form when even no decimals do not fit.
+// exponent form when even no decimals do not fit, or when five decimals
+// show a value other than 0 as 0.
 std::string axis_text(double value, int width) {
     for (int d = 5; d >= 0; --d) {
         std::string t = numtext("%.*f", d, value);
+        if (value != 0.0 && t.find_first_of("123456789") == std::string::npos) break;
         if (static_cast<int>(t.size()) <= width) return t;
     }
     return numtext("%.*e", width >= 10 ? 3 : 1, value);

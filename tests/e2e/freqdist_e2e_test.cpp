@@ -320,7 +320,7 @@ TEST(freqdist_e2e, negative_zeros_are_zeros) {
 // Values near the top of a double: the limits and values of the tables,
 // hundreds of digits as fixed decimals, are shown in the shortest exponent
 // form, so that every row stays within the line with its bar; and values
-// too small for five decimals likewise.
+// too small for five decimals likewise, in tables and on a plot's axes.
 TEST(freqdist_e2e, tables_of_huge_and_tiny_values) {
     tempdir dir;
     std::string text = "Huge values\n25 2 R\nBIG FEW\n";
@@ -359,6 +359,14 @@ TEST(freqdist_e2e, tables_of_huge_and_tiny_values) {
     EXPECT_NE(tiny.find("       0    5e-06          3  12.0  12.0 "), std::string::npos) << tiny;
     EXPECT_NE(tiny.find("   5e-06    1e-05          2   8.0  20.0 "), std::string::npos) << tiny;
     EXPECT_NE(tiny.find("            2e-06          8  32.0  68.0 "), std::string::npos) << tiny;
+    // The axes of their plot likewise.
+    r = run(small, open_keys("b", "tiny.raw") + " n n n <Space> <F10>");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string plot = small.read("printer.wrk").substr(tiny.size());
+    EXPECT_NE(plot.find("\n 3.000e-06|"), std::string::npos) << plot;
+    EXPECT_NE(plot.find("\n 1.000e-06|"), std::string::npos) << plot;
+    EXPECT_NE(plot.find("\n           0.00000 "), std::string::npos) << plot;
+    EXPECT_NE(plot.find(" 0.00005\n"), std::string::npos) << plot;
 }
 
 TEST(freqdist_e2e, help_and_ways_out) {
