@@ -92,7 +92,9 @@ TEST(freqdist_classes, classes_of_subnormal_width) {
         ASSERT_GE(j, 0) << i;
         ASSERT_LT(j, c.count) << i;
         EXPECT_LE(c.limits[static_cast<size_t>(j)], x) << i;
-        if (j < c.count - 1) EXPECT_LT(x, c.limits[static_cast<size_t>(j) + 1]) << i;
+        if (j < c.count - 1) {
+            EXPECT_LT(x, c.limits[static_cast<size_t>(j) + 1]) << i;
+        }
     }
 }
 
