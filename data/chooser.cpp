@@ -156,7 +156,9 @@ int open_data_file(char* filename, const filekind& kind) {
             rf.close();
             continue;
         }
-        if (rf.close() != 0) {
+        // A pipe stays open, with its header read, for the reading that
+        // follows: it could not be read from the start again.
+        if (rf.park() != 0) {
             kind.close_failed();
             return -1;
         }

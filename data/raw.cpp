@@ -77,11 +77,13 @@ int read_names(const char* filename, rawhead* head, char (*names)[raw_name_len +
     }
     const int nvars = static_cast<int>(head->nvars);
     int got = rf.names(nvars, names);
-    rf.close();
     if (got < nvars) {
+        rf.close();
         names_error_help();
         return -1;
     }
+    // A pipe is kept where it stands for the data pass.
+    rf.park();
     return 0;
 }
 

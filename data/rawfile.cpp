@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/devices.h"
@@ -53,6 +54,10 @@ int rawfile::close() {
     if (buf_) buf_[0] = 0;  // the sentinel of no data
     eof_ = error_ = skip_ = pending_ = slow_ = false;
     opensize_ = -1;
+    held_.clear();
+    next_ = 0;
+    name_.clear();
+    named_.clear();
     if (fd_ < 0) return 0;
     int rc = ::close(fd_);
     fd_ = -1;
@@ -119,9 +124,85 @@ int rawfile::line(char* out, size_t max) {
     return raw_ok;
 }
 
+std::unique_ptr<rawfile>& rawfile::kept() {
+    static std::unique_ptr<rawfile> reader;
+    return reader;
+}
+
+// Moves the open file of FROM, with all that has been read of it, to this
+// reader (closed); FROM is left closed.
+void rawfile::take(rawfile* from) {
+    close();
+    fd_ = from->fd_;
+    from->fd_ = -1;
+    opensize_ = from->opensize_;
+    std::swap(size_, from->size_);
+    std::swap(buf_, from->buf_);
+    pos_ = from->pos_;
+    end_ = from->end_;
+    eof_ = from->eof_;
+    error_ = from->error_;
+    skip_ = from->skip_;
+    pending_ = from->pending_;
+    slow_ = from->slow_;
+    held_.swap(from->held_);
+    next_ = from->next_;
+    name_.swap(from->name_);
+    head_ = from->head_;
+    kind_ = from->kind_;
+    named_.swap(from->named_);
+    dev_ = from->dev_;
+    ino_ = from->ino_;
+    from->close();
+}
+
 int rawfile::begin(const char* name, rawhead* head, countsline kind) {
     close();
-    return begin_fd(dev_open_read(name), head, kind);
+    if (std::unique_ptr<rawfile>& k = kept(); k) {
+        struct stat st;
+        const bool same = k->name_ == name && k->kind_ == kind && buf_ &&
+                          sys_stat(dev_path(name).c_str(), &st) == 0 &&
+                          static_cast<uint64_t>(st.st_dev) == k->dev_ &&
+                          static_cast<uint64_t>(st.st_ino) == k->ino_;
+        if (same) {
+            take(k.get());
+            k.reset();
+            *head = head_;
+            return raw_ok;
+        }
+        k.reset();
+    }
+    int rc = begin_fd(dev_open_read(name), head, kind);
+    if (rc == raw_ok && opensize_ < 0) {
+        struct stat st;
+        if (sys_fstat(fd_, &st) == 0) {
+            name_ = name;
+            head_ = *head;
+            kind_ = kind;
+            dev_ = static_cast<uint64_t>(st.st_dev);
+            ino_ = static_cast<uint64_t>(st.st_ino);
+        }
+    }
+    return rc;
+}
+
+int rawfile::park() {
+    // What cannot be handed out again as it was read (a read that failed,
+    // an over-long token half skipped) is not kept.
+    if (fd_ < 0 || name_.empty() || error_ || skip_) return close();
+    // The names given, then what was read ahead and not yet given.
+    std::vector<std::string> again;
+    again.swap(named_);
+    for (size_t i = next_; i < held_.size(); ++i) again.push_back(std::move(held_[i]));
+    std::unique_ptr<rawfile> k(new (std::nothrow) rawfile(size_t{1}));
+    if (!k) return close();
+    k->take(this);
+    k->held_.swap(again);
+    k->next_ = 0;
+    k->pending_ = !k->held_.empty();
+    k->slow_ = k->pending_ || k->skip_;
+    kept() = std::move(k);
+    return 0;
 }
 
 int rawfile::begin_fd(int fd, rawhead* head, countsline kind) {
@@ -181,7 +262,8 @@ int rawfile::begin_fd(int fd, rawhead* head, countsline kind) {
         if (raw_number(tok, &head->missing_code)) {
             head->has_code = true;
         } else {
-            held_.assign(tok);
+            held_.assign(1, std::string(tok));
+            next_ = 0;
             pending_ = slow_ = true;
         }
     }
@@ -190,9 +272,11 @@ int rawfile::begin_fd(int fd, rawhead* head, countsline kind) {
 
 int rawfile::token(std::string_view* tok) {
     if (pending_) {
-        pending_ = false;
-        slow_ = skip_;
-        *tok = held_;
+        // The tokens stay in held_ until the reader closes: the view of
+        // each is valid until the next call, as the caller expects.
+        *tok = held_[next_++];
+        pending_ = next_ < held_.size();
+        slow_ = pending_ || skip_;
         return 1;
     }
     if (error_) return -1;
@@ -283,6 +367,8 @@ int rawfile::names(int count, char (*names)[raw_name_len + 1], bool* failed) {
             return i;
         }
         raw_name(tok, names[i]);
+        // A pipe's names are given again to the reader that takes it over.
+        if (!name_.empty()) named_.emplace_back(tok);
     }
     return count;
 }

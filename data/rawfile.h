@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/rawlayout.h"
 
@@ -70,6 +71,12 @@ public:
     // field that is not wholly a number is no missing-data code: it stays to
     // be read as the first name. A summary data file's counts line has no
     // code (KIND summary_counts): its fourth field is always the first name.
+    //
+    // A pipe or a device can be read only once: a reader that park() has
+    // kept is taken over here when NAME still leads to it and KIND is the
+    // one it was begun with, going on where it stands, with the header it
+    // read in HEAD and the names it gave handed out again first. Any other
+    // kept reader is closed then.
     int begin(const char* name, rawhead* head, countsline kind = raw_counts);
 
     // The same for the descriptor FD, open for reading (a file named on a
@@ -101,6 +108,12 @@ public:
     // Closes the file: 0, or EOF when closing reported an error.
     int close();
 
+    // Ends this reader's use of the file. A regular file is closed as
+    // close() does; a pipe or a device begun by name is kept open for the
+    // next begin() of that name in this run (one reader is kept at a time:
+    // an older one is closed). Returns what close() would.
+    int park();
+
     bool isopen() const { return fd_ >= 0; }
 
     // Where in the file the next token would be looked for, so that a pass
@@ -120,6 +133,8 @@ public:
 private:
     int fill_from(size_t keep);
     int line(char* out, size_t max);
+    void take(rawfile* from);
+    static std::unique_ptr<rawfile>& kept();
 
     int fd_ = -1;
     int64_t opensize_ = -1;        // a regular file's size when opened, else -1
@@ -132,7 +147,15 @@ private:
     bool skip_ = false;  // the rest of an over-long token is still to be skipped
     bool pending_ = false;
     bool slow_ = false;  // skip_ or pending_: record() must go through token()
-    std::string held_;   // a token read ahead and given back
+    std::vector<std::string> held_;  // tokens read ahead and given back,
+    size_t next_ = 0;                // of which the next to give (pending_)
+    // A pipe or a device begun by name, which park() may keep: its name,
+    // what begin() read, the names handed out, and the file it is.
+    std::string name_;
+    rawhead head_;
+    countsline kind_ = raw_counts;
+    std::vector<std::string> named_;
+    uint64_t dev_ = 0, ino_ = 0;
 };
 
 // True when TOK is wholly a decimal number: an optional sign (a leading +

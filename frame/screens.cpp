@@ -2,6 +2,7 @@
 // the width and centring of the windows.
 #include "frame/screens.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/backend.h"
 #include "platform/console.h"
 #include "platform/devices.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -128,8 +130,13 @@ int inputname(char* buffer) {
                    0, 13, notes, 1);
         if (buffer[0] == '*') return -1;
         if (insertdata(25, 80) == -1) return -1;
-        // Opened without waiting: a named pipe that no program writes to
-        // must not hold the program here.
+        // A named pipe or a device that can be read is not opened here: its
+        // writer may write its data once, for one open only, which must be
+        // the reading's. A file is opened without waiting.
+        struct stat st;
+        if (sys_stat(dev_path(buffer).c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+            !S_ISDIR(st.st_mode) && sys_access(dev_path(buffer).c_str(), R_OK) == 0)
+            return 0;
         if (int fd = dev_open_read(buffer); fd >= 0) {
             close(fd);
             return 0;

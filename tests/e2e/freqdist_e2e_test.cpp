@@ -240,6 +240,15 @@ TEST(freqdist_e2e, percentiles_in_pieces_on_threads_match_a_sort) {
     r = run(dir, keys, {"TARN_THREADS=1"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(dir.read("printer.wrk"), report);
+    // From a named pipe written once, which cannot be read again: its
+    // values are held for the later passes, and the report is the same.
+    std::remove(dir.file("printer.wrk").c_str());
+    {
+        fifo_writer w(dir, "gen.pipe", dir.read("gen.raw"));
+        r = run(dir, open_keys("a", "gen.pipe") + " y n" + spaces(9) + " <F10>");
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(dir.read("printer.wrk"), report);
 }
 
 // LINFIT's residual file: Y, the estimate Y'=Xb, the residual e=Y-Xb and

@@ -165,6 +165,34 @@ TEST(linfit_e2e, summary_input_writes_no_raw_data_sections) {
     EXPECT_TRUE(no_work_left(dir));
 }
 
+// Raw and summary input from a named pipe whose writer writes the data once
+// (as `cat x > p &` does): the report is the regular file's.
+TEST(linfit_e2e, a_pipe_written_once_gives_the_files_report) {
+    const struct {
+        const char* fixture;
+        const char* menu;
+    } cases[] = {{"linfit_example.raw", "a "}, {"linfit_example.sum", "b "}};
+    for (const auto& c : cases) {
+        tempdir dir;
+        const std::string data = read_fixture(c.fixture);
+        dir.write("d", data);
+        const std::string rest = " <Enter> <Space> y n n" + std::string(c.menu[0] == 'a' ? " n" : "") +
+                                 analysis_keys;
+        run_result file = run(dir, c.menu + quoted("d") + rest);
+        ASSERT_EQ(file.status, 0) << c.fixture << file.err;
+        const std::string expected = dir.read("printer.wrk");
+        ASSERT_NE(expected, "") << c.fixture;
+        std::remove(dir.file("printer.wrk").c_str());
+        run_result piped;
+        {
+            fifo_writer w(dir, "p", data);
+            piped = run(dir, c.menu + quoted("p") + rest);
+        }
+        ASSERT_EQ(piped.status, 0) << c.fixture << piped.err;
+        EXPECT_EQ(dir.read("printer.wrk"), expected) << c.fixture;
+    }
+}
+
 // F10 at the grouping question abandons the analysis: nothing of it is
 // reported, the residuals are not offered, and no work file remains.
 TEST(linfit_e2e, abandoned_analysis_leaves_no_work_files) {

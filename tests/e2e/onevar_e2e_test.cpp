@@ -225,6 +225,51 @@ TEST(onevar_e2e, continuation_files_give_the_same_report) {
     EXPECT_EQ(lines_with(report1, "Mean ").size(), 2u);
 }
 
+// A named pipe whose writer writes its data once, as `cat x.raw > p &`
+// does, is read once: its report is the regular file's, for data within
+// what a pipe holds and for more, and as a continuation file. (The pipe
+// used to be opened again for the names and the pass, which then read
+// nothing, or the rest of the stream as a file of its own.)
+TEST(onevar_e2e, a_pipe_written_once_gives_the_files_report) {
+    std::string small = "Piped\n0 2 R -9\nA B\n", large = small, part1 = small,
+                part2 = "Second part\n0 2 R -9\nA B\n";
+    for (int i = 0; i < 30000; ++i) {
+        std::string rec = (i % 17 == 3 ? std::string("-9") : std::to_string(i * 37 % 101) + ".5") +
+                          " " + std::to_string(i * 53 % 97) + "\n";
+        if (i < 50) small += rec;
+        large += rec;
+        (i < 20000 ? part1 : part2) += rec;
+    }
+    const std::string keys = " y <Space> n <Space> <Space> <F10>";
+    for (const std::string* data : {&small, &large}) {
+        tempdir dir;
+        dir.write("d.raw", *data);
+        run_result file = run(dir, "n" + open_keys("d.raw") + keys);
+        ASSERT_EQ(file.status, 0) << file.err;
+        const std::string expected = dir.read("printer.wrk");
+        std::remove(dir.file("printer.wrk").c_str());
+        run_result piped;
+        {
+            fifo_writer w(dir, "p.raw", *data);
+            piped = run(dir, "n" + open_keys("p.raw") + keys);
+        }
+        ASSERT_EQ(piped.status, 0) << piped.err;
+        EXPECT_NE(piped.find(data == &small ? " 50 cases." : " 30000 cases."), nullptr);
+        EXPECT_EQ(dir.read("printer.wrk"), expected);
+        if (data != &large) continue;
+        std::remove(dir.file("printer.wrk").c_str());
+        run_result parts;
+        {
+            fifo_writer w1(dir, "p1.raw", part1), w2(dir, "p2.raw", part2);
+            parts = run(dir, "n" + open_keys("p1.raw") + " y <Space> y <Space>" +
+                                 open_keys("p2.raw") + " <Space> n <Space> <Space> <F10>");
+        }
+        ASSERT_EQ(parts.status, 0) << parts.err;
+        EXPECT_NE(parts.find(" 10000 cases."), nullptr);
+        EXPECT_EQ(dir.read("printer.wrk"), expected);
+    }
+}
+
 // The same cases laid out in different ways give the same report.
 TEST(onevar_e2e, layouts_read_the_same) {
     const std::string layouts[] = {

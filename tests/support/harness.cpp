@@ -2,7 +2,9 @@
 #include "tests/support/harness.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -243,6 +245,44 @@ run_result run_program(const std::string& prog, const tempdir& dir, const std::s
     }
     res.screens = parse_log(dir.read("screen.log"));
     return res;
+}
+
+fifo_writer::fifo_writer(const tempdir& dir, const std::string& name,
+                         const std::string& content)
+    : path_(dir.file(name)) {
+    if (mkfifo(path_.c_str(), 0600) != 0) {
+        ADD_FAILURE() << "no named pipe " << path_;
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        int fd = open(path_.c_str(), O_WRONLY);
+        if (fd < 0) _exit(1);
+        size_t at = 0;
+        while (at < content.size()) {
+            ssize_t got = write(fd, content.data() + at, content.size() - at);
+            if (got <= 0) _exit(2);
+            at += static_cast<size_t>(got);
+        }
+        close(fd);
+        _exit(0);
+    }
+    if (pid_ < 0) ADD_FAILURE() << "no writer for " << path_;
+}
+
+fifo_writer::~fifo_writer() {
+    if (pid_ <= 0) return;
+    // A writer that no reader came for is still waiting to open: a reader
+    // that opens and closes at once lets it go (it then fails to write).
+    for (int i = 0; i < 500; ++i) {
+        if (waitpid(pid_, nullptr, WNOHANG) != 0) return;
+        int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        usleep(10000);
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
 }
 
 run_result run_program_limited(const std::string& prog, const tempdir& dir, const std::string& keys,

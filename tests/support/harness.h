@@ -110,6 +110,22 @@ run_result run_program_limited(const std::string& prog, const tempdir& dir,
                                const std::string& keys, const std::vector<std::string>& env,
                                long bytes);
 
+// A named pipe NAME in DIR and a child that writes CONTENT to it as a shell
+// writer does: it opens the pipe for writing once (waiting for a reader),
+// writes everything, closes it and ends.
+class fifo_writer {
+public:
+    fifo_writer(const tempdir& dir, const std::string& name, const std::string& content);
+    // Lets a writer still waiting for a reader go, and waits for it.
+    ~fifo_writer();
+    fifo_writer(const fifo_writer&) = delete;
+    fifo_writer& operator=(const fifo_writer&) = delete;
+
+private:
+    std::string path_;
+    pid_t pid_ = -1;
+};
+
 // What a command-line program's main gave: its status and what it wrote
 // to its two streams.
 struct main_result {
