@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "data/pieces.h"
 #include "data/rawfile.h"
@@ -70,6 +71,12 @@ struct rawpass {
     int64_t cases = 0;          // complete cases of all files so far
     bool regular = false;       // the file being read is a regular file: it can be read again
 };
+
+// The missing-data code in force for the cases of PASS, or NaN, which no
+// value equals, when none is.
+inline double pass_missing(const rawpass* pass) {
+    return pass->has_code ? pass->missing_code : std::numeric_limits<double>::quiet_NaN();
+}
 
 // How a data pass ends when it does not end with 0.
 enum {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -29,10 +28,6 @@
 #include "stats/packed.h"
 
 namespace {
-
-double code_of(const rawpass* p) {
-    return p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
-}
 
 bool present(double x, double missing) { return x != missing && !std::isnan(x); }
 
@@ -91,7 +86,7 @@ void* first_make(void*, rawpass* p) {
     auto* a = new (std::nothrow) first_piece;
     if (!a) return nullptr;
     crossprod_start(&a->sums, 2, false);
-    a->missing = code_of(p);
+    a->missing = pass_missing(p);
     return a;
 }
 void first_add(void* acc, const double* v) {
@@ -111,7 +106,7 @@ void first_drop(void* acc) { delete static_cast<first_piece*>(acc); }
 
 void first_onfile(rawpass* p, const rawhead&) {
     auto* st = static_cast<first_state*>(p->ctx);
-    st->missing = code_of(p);
+    st->missing = pass_missing(p);
     note_file(&st->files, p);
     onemoment("Your data records are being read.");
 }
@@ -160,7 +155,7 @@ void* grid_make(void* ctx, rawpass* p) {
     a->grid.xmax = g.xmax;
     a->grid.ymin = g.ymin;
     a->grid.ymax = g.ymax;
-    a->missing = code_of(p);
+    a->missing = pass_missing(p);
     return a;
 }
 void grid_add(void* acc, const double* v) {
@@ -175,7 +170,7 @@ int grid_fold(void* ctx, rawpass*, void* acc) {
 }
 void grid_drop(void* acc) { delete static_cast<grid_piece*>(acc); }
 void grid_onfile(rawpass* p, const rawhead&) {
-    static_cast<grid_state*>(p->ctx)->missing = code_of(p);
+    static_cast<grid_state*>(p->ctx)->missing = pass_missing(p);
 }
 void grid_oncase(rawpass* p, const double* v) {
     auto* st = static_cast<grid_state*>(p->ctx);

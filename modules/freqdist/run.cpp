@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -27,11 +26,6 @@
 #include "modules/freqdist/reread.h"
 
 namespace {
-
-// The missing-data code in force, or NaN, which no value equals.
-double code_of(const rawpass* p) {
-    return p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
-}
 
 // A piece of a pass: the code in force, and the tally of the thread that
 // parses it (set when it starts).
@@ -84,7 +78,7 @@ void first_add(firsttally& t, const double* values, double missing) {
 
 void* first_make(void*, rawpass* p) {
     auto* a = new (std::nothrow) piece_acc<firsttally>;
-    if (a) a->missing = code_of(p);
+    if (a) a->missing = pass_missing(p);
     return a;
 }
 void first_begin(void* ctx, void* acc) {
@@ -100,7 +94,7 @@ void first_drop(void* acc) { delete static_cast<piece_acc<firsttally>*>(acc); }
 
 void first_onfile(rawpass* p, const rawhead&) {
     auto* st = static_cast<first_state*>(p->ctx);
-    st->missing = code_of(p);
+    st->missing = pass_missing(p);
     note_file(&st->files, p);
     onemoment("Your data records are being read.");
 }
@@ -158,7 +152,7 @@ struct later_piece {
 };
 
 void* later_make(void* ctx, rawpass* p) {
-    return new (std::nothrow) later_piece{static_cast<later_state*>(ctx), code_of(p), nullptr};
+    return new (std::nothrow) later_piece{static_cast<later_state*>(ctx), pass_missing(p), nullptr};
 }
 void later_begin(void* ctx, void* acc) {
     static_cast<later_piece*>(acc)->tally = static_cast<later_state*>(ctx)->threads.mine();
@@ -171,7 +165,7 @@ int later_fold(void*, rawpass*, void*) { return 0; }
 void later_drop(void* acc) { delete static_cast<later_piece*>(acc); }
 
 void later_onfile(rawpass* p, const rawhead&) {
-    static_cast<later_state*>(p->ctx)->missing = code_of(p);
+    static_cast<later_state*>(p->ctx)->missing = pass_missing(p);
 }
 void later_oncase(rawpass* p, const double* values) {
     auto* st = static_cast<later_state*>(p->ctx);

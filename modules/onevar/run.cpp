@@ -246,7 +246,7 @@ void onfile(rawpass* p, const rawhead&) {
     auto* st = static_cast<pass_state*>(p->ctx);
     st->head->has_code = p->has_code;
     st->head->missing_code = p->missing_code;
-    st->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
+    st->missing = pass_missing(p);
     note_anchors(st);
     st->settled = false;
     onemoment("Your data records are being read.");

@@ -28,7 +28,7 @@ struct pass_state {
 
 void onfile(rawpass* p, const rawhead&) {
     auto* st = static_cast<pass_state*>(p->ctx);
-    st->missing = p->has_code ? p->missing_code : std::numeric_limits<double>::quiet_NaN();
+    st->missing = pass_missing(p);
     if (st->pairwise) {
         onemoment("Your input data file is being read.");
     } else {
